@@ -1,0 +1,588 @@
+#include "data/conexao.h"
+
+#include <firebird/Interface.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "data/texto.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace gerador {
+
+using namespace Firebird;
+
+namespace {
+
+// Firebird counts dates from 17/11/1858; our day 0 is 30/12/1899.
+constexpr int kDiasAte1899 = 15018;
+constexpr int kCharsetWin1252 = 53;
+
+struct Biblioteca {
+  void* handle = nullptr;
+  IMaster* master = nullptr;
+};
+
+std::mutex g_trava;
+std::map<std::string, Biblioteca> g_bibliotecas;
+
+IMaster* CarregaBiblioteca(const std::string& nome) {
+  std::lock_guard<std::mutex> l(g_trava);
+  auto it = g_bibliotecas.find(nome);
+  if (it != g_bibliotecas.end()) return it->second.master;
+  using GetMaster = IMaster* (*)();
+#ifdef _WIN32
+  HMODULE h = LoadLibraryA(nome.c_str());
+  if (!h) throw ErroBiblioteca(nome, "não foi possível carregar a biblioteca " + nome);
+  auto fn = reinterpret_cast<GetMaster>(GetProcAddress(h, "fb_get_master_interface"));
+#else
+  void* h = dlopen(nome.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!h) {
+    const char* e = dlerror();
+    throw ErroBiblioteca(nome, std::string("não foi possível carregar a biblioteca ") + nome +
+                                   (e ? std::string(": ") + e : std::string()));
+  }
+  auto fn = reinterpret_cast<GetMaster>(dlsym(h, "fb_get_master_interface"));
+#endif
+  if (!fn) throw ErroBiblioteca(nome, "a biblioteca " + nome + " não é um cliente Firebird");
+  Biblioteca b;
+  b.handle = reinterpret_cast<void*>(h);
+  b.master = fn();
+  g_bibliotecas[nome] = b;
+  return b.master;
+}
+
+std::string TextoStatus(IMaster* master, IStatus* st) {
+  char buf[4096];
+  buf[0] = 0;
+  master->getUtilInterface()->formatStatus(buf, sizeof buf, st);
+  return Cp1252ParaUtf8(buf);
+}
+
+}  // namespace
+
+struct Conexao::Impl {
+  IMaster* master = nullptr;
+  IUtil* util = nullptr;
+  IProvider* provider = nullptr;
+  IStatus* st = nullptr;
+  IAttachment* att = nullptr;
+  ITransaction* tra = nullptr;  // the explicit transaction, when one is active
+
+  ~Impl() {
+    if (st) st->dispose();
+    if (provider) provider->release();
+  }
+
+  [[noreturn]] void Falha(const FbException& e) { throw ErroBanco(TextoStatus(master, e.getStatus())); }
+
+  void Inicializa(const std::string& biblioteca) {
+    if (master) return;
+    master = CarregaBiblioteca(biblioteca);
+    util = master->getUtilInterface();
+    provider = master->getDispatcher();
+    st = master->getStatus();
+  }
+
+  std::vector<unsigned char> Dpb(const ParametrosConexao& p, bool criar) {
+    ThrowStatusWrapper s(st);
+    try {
+      IXpbBuilder* dpb = util->getXpbBuilder(&s, IXpbBuilder::DPB, nullptr, 0);
+      if (!p.usuario.empty()) dpb->insertString(&s, isc_dpb_user_name, p.usuario.c_str());
+      if (!p.senha.empty()) dpb->insertString(&s, isc_dpb_password, p.senha.c_str());
+      if (!p.papel.empty() && !criar) dpb->insertString(&s, isc_dpb_sql_role_name, p.papel.c_str());
+      dpb->insertString(&s, isc_dpb_lc_ctype, "WIN1252");
+      dpb->insertInt(&s, isc_dpb_sql_dialect, 3);
+      if (criar) {
+        dpb->insertString(&s, isc_dpb_set_db_charset, "WIN1252");
+        dpb->insertInt(&s, isc_dpb_page_size, 8192);
+      }
+      const unsigned char* b = dpb->getBuffer(&s);
+      std::vector<unsigned char> out(b, b + dpb->getBufferLength(&s));
+      dpb->dispose();
+      return out;
+    } catch (const FbException& e) {
+      Falha(e);
+    }
+  }
+
+  ITransaction* NovaTransacao() {
+    ThrowStatusWrapper s(st);
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_wait};
+    try {
+      return att->startTransaction(&s, sizeof tpb, tpb);
+    } catch (const FbException& e) {
+      Falha(e);
+    }
+  }
+
+  void ExigeConexao() const {
+    if (!att) throw ErroBanco("Não há conexão com a base de dados");
+  }
+
+  // ----- values in and out of message buffers
+
+  static std::string LeBlob(Impl& c, ITransaction* t, ISC_QUAD id) {
+    ThrowStatusWrapper s(c.st);
+    IBlob* blob = c.att->openBlob(&s, t, &id, 0, nullptr);
+    std::string bytes;
+    char buf[32768];
+    for (;;) {
+      unsigned lido = 0;
+      int r = blob->getSegment(&s, sizeof buf, buf, &lido);
+      if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
+        bytes.append(buf, lido);
+        continue;
+      }
+      break;
+    }
+    blob->close(&s);
+    return bytes;
+  }
+
+  struct Coluna {
+    unsigned tipo, subtipo, tamanho, offset, nullOffset;
+    int escala;
+  };
+
+  static DefCampo DefineCampo(IMessageMetadata* m, unsigned i, ThrowStatusWrapper& s, Coluna& c) {
+    c.tipo = m->getType(&s, i) & ~1u;
+    c.subtipo = m->getSubType(&s, i);
+    c.tamanho = m->getLength(&s, i);
+    c.offset = m->getOffset(&s, i);
+    c.nullOffset = m->getNullOffset(&s, i);
+    c.escala = m->getScale(&s, i);
+    DefCampo d;
+    d.nome = Cp1252ParaUtf8(m->getAlias(&s, i));
+    switch (c.tipo) {
+      case SQL_TEXT:
+      case SQL_VARYING:
+        d.tipo = TipoCampo::String;
+        d.tamanho = static_cast<int>(c.tamanho);
+        break;
+      case SQL_SHORT:
+      case SQL_LONG:
+      case SQL_INT64:
+        d.tipo = c.escala < 0 ? TipoCampo::Float : TipoCampo::Integer;
+        break;
+      case SQL_FLOAT:
+      case SQL_DOUBLE:
+      case SQL_D_FLOAT:
+        d.tipo = TipoCampo::Float;
+        break;
+      case SQL_TYPE_DATE:
+        d.tipo = TipoCampo::Date;
+        break;
+      case SQL_TYPE_TIME:
+        d.tipo = TipoCampo::Time;
+        break;
+      case SQL_TIMESTAMP:
+        d.tipo = TipoCampo::DateTime;
+        break;
+      case SQL_BOOLEAN:
+        d.tipo = TipoCampo::Boolean;
+        break;
+      case SQL_BLOB:
+        d.tipo = TipoCampo::Memo;
+        break;
+      default:
+        d.tipo = TipoCampo::String;
+        d.tamanho = static_cast<int>(c.tamanho);
+        break;
+    }
+    return d;
+  }
+
+  static int64_t LeInteiro(const unsigned char* p, unsigned tipo) {
+    switch (tipo) {
+      case SQL_SHORT: { int16_t v; std::memcpy(&v, p, 2); return v; }
+      case SQL_LONG: { int32_t v; std::memcpy(&v, p, 4); return v; }
+      default: { int64_t v; std::memcpy(&v, p, 8); return v; }
+    }
+  }
+
+  Valor LeValor(ITransaction* t, const unsigned char* buf, const Coluna& c) {
+    int16_t nulo;
+    std::memcpy(&nulo, buf + c.nullOffset, 2);
+    if (nulo) return Valor();
+    const unsigned char* p = buf + c.offset;
+    switch (c.tipo) {
+      case SQL_TEXT:
+        return Valor(Cp1252ParaUtf8(std::string_view(reinterpret_cast<const char*>(p), c.tamanho)));
+      case SQL_VARYING: {
+        uint16_t n;
+        std::memcpy(&n, p, 2);
+        return Valor(Cp1252ParaUtf8(std::string_view(reinterpret_cast<const char*>(p + 2), n)));
+      }
+      case SQL_SHORT:
+      case SQL_LONG:
+      case SQL_INT64: {
+        int64_t v = LeInteiro(p, c.tipo);
+        if (c.escala < 0) return Valor(static_cast<double>(v) / std::pow(10.0, -c.escala));
+        return Valor(v);
+      }
+      case SQL_FLOAT: { float v; std::memcpy(&v, p, 4); return Valor(static_cast<double>(v)); }
+      case SQL_DOUBLE:
+      case SQL_D_FLOAT: { double v; std::memcpy(&v, p, 8); return Valor(v); }
+      case SQL_TYPE_DATE: {
+        ISC_DATE d; std::memcpy(&d, p, sizeof d);
+        return Valor(DataHora{static_cast<int32_t>(d) - kDiasAte1899, 0});
+      }
+      case SQL_TYPE_TIME: {
+        ISC_TIME tm; std::memcpy(&tm, p, sizeof tm);
+        return Valor(DataHora{0, static_cast<int32_t>(tm / 10)});
+      }
+      case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts; std::memcpy(&ts, p, sizeof ts);
+        return Valor(DataHora{static_cast<int32_t>(ts.timestamp_date) - kDiasAte1899,
+                              static_cast<int32_t>(ts.timestamp_time / 10)});
+      }
+      case SQL_BOOLEAN: return Valor(*p != 0);
+      case SQL_BLOB: {
+        ISC_QUAD id; std::memcpy(&id, p, sizeof id);
+        return Valor(Cp1252ParaUtf8(LeBlob(*this, t, id)));
+      }
+      default:
+        return Valor();
+    }
+  }
+
+  // Input message: every parameter takes the type of the value bound to it; the server
+  // converts to the parameter's own type.
+  struct Entrada {
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buffer;
+    ~Entrada() { if (meta) meta->release(); }
+  };
+
+  void MontaEntrada(IStatement* stmt, ITransaction* t, const std::vector<Valor>& params, Entrada& e) {
+    ThrowStatusWrapper s(st);
+    IMessageMetadata* orig = stmt->getInputMetadata(&s);
+    unsigned n = orig->getCount(&s);
+    if (n != params.size()) {
+      orig->release();
+      throw ErroBanco("Número de parâmetros incorreto: a instrução espera " + std::to_string(n) +
+                      ", recebeu " + std::to_string(params.size()));
+    }
+    if (n == 0) { orig->release(); return; }
+    IMetadataBuilder* b = orig->getBuilder(&s);
+    std::vector<std::string> textos(n);
+    for (unsigned i = 0; i < n; ++i) {
+      const Valor& v = params[i];
+      if (v.Nulo()) {
+        b->setType(&s, i, orig->getType(&s, i) | 1);
+        continue;
+      }
+      if (v.EhInteiro()) { b->setType(&s, i, SQL_INT64 | 1); b->setScale(&s, i, 0); b->setLength(&s, i, 8); }
+      else if (v.EhReal()) { b->setType(&s, i, SQL_DOUBLE | 1); b->setScale(&s, i, 0); b->setLength(&s, i, 8); }
+      else if (v.EhLogico()) { b->setType(&s, i, SQL_BOOLEAN | 1); b->setLength(&s, i, 1); }
+      else if (v.EhDataHora()) { b->setType(&s, i, SQL_TIMESTAMP | 1); b->setLength(&s, i, sizeof(ISC_TIMESTAMP)); }
+      else {
+        textos[i] = Utf8ParaCp1252(*v.Texto());
+        unsigned tipoOrig = orig->getType(&s, i) & ~1u;
+        if (tipoOrig == SQL_BLOB) {
+          b->setType(&s, i, SQL_BLOB | 1);
+          b->setSubType(&s, i, 1);
+          b->setLength(&s, i, sizeof(ISC_QUAD));
+        } else {
+          b->setType(&s, i, SQL_VARYING | 1);
+          b->setLength(&s, i, static_cast<unsigned>(std::max<size_t>(textos[i].size(), 1)));
+          b->setCharSet(&s, i, kCharsetWin1252);
+        }
+        b->setScale(&s, i, 0);
+      }
+    }
+    e.meta = b->getMetadata(&s);
+    b->release();
+    orig->release();
+    e.buffer.assign(e.meta->getMessageLength(&s), 0);
+    for (unsigned i = 0; i < n; ++i) {
+      const Valor& v = params[i];
+      unsigned char* p = e.buffer.data() + e.meta->getOffset(&s, i);
+      int16_t* nulo = reinterpret_cast<int16_t*>(e.buffer.data() + e.meta->getNullOffset(&s, i));
+      if (v.Nulo()) { *nulo = -1; continue; }
+      *nulo = 0;
+      if (v.EhInteiro()) { int64_t x = v.Inteiro(); std::memcpy(p, &x, 8); }
+      else if (v.EhReal()) { double x = v.Real(); std::memcpy(p, &x, 8); }
+      else if (v.EhLogico()) { *p = v.Logico() ? 1 : 0; }
+      else if (v.EhDataHora()) {
+        ISC_TIMESTAMP ts;
+        ts.timestamp_date = v.Data().dias + kDiasAte1899;
+        ts.timestamp_time = static_cast<ISC_TIME>(v.Data().ms) * 10;
+        std::memcpy(p, &ts, sizeof ts);
+      } else if ((e.meta->getType(&s, i) & ~1u) == SQL_BLOB) {
+        ISC_QUAD id{};
+        IBlob* blob = att->createBlob(&s, t, &id, 0, nullptr);
+        const std::string& bytes = textos[i];
+        for (size_t k = 0; k < bytes.size(); k += 32768) {
+          unsigned n2 = static_cast<unsigned>(std::min<size_t>(32768, bytes.size() - k));
+          blob->putSegment(&s, n2, bytes.data() + k);
+        }
+        blob->close(&s);
+        std::memcpy(p, &id, sizeof id);
+      } else {
+        uint16_t len = static_cast<uint16_t>(textos[i].size());
+        std::memcpy(p, &len, 2);
+        std::memcpy(p + 2, textos[i].data(), len);
+      }
+    }
+  }
+};
+
+Conexao::Conexao() : impl_(std::make_unique<Impl>()) {}
+
+Conexao::~Conexao() {
+  try {
+    Fecha();
+  } catch (...) {
+  }
+}
+
+void Conexao::Abre(const ParametrosConexao& p) {
+  Fecha();
+  parametros_ = p;
+  impl_->Inicializa(p.biblioteca);
+  auto dpb = impl_->Dpb(p, false);
+  ThrowStatusWrapper s(impl_->st);
+  try {
+    impl_->att = impl_->provider->attachDatabase(&s, Utf8ParaCp1252(p.banco).c_str(),
+                                                 static_cast<unsigned>(dpb.size()), dpb.data());
+  } catch (const FbException& e) {
+    impl_->Falha(e);
+  }
+}
+
+void Conexao::CriaBanco(const ParametrosConexao& p) {
+  Fecha();
+  parametros_ = p;
+  impl_->Inicializa(p.biblioteca);
+  auto dpb = impl_->Dpb(p, true);
+  ThrowStatusWrapper s(impl_->st);
+  try {
+    impl_->att = impl_->provider->createDatabase(&s, Utf8ParaCp1252(p.banco).c_str(),
+                                                 static_cast<unsigned>(dpb.size()), dpb.data());
+  } catch (const FbException& e) {
+    impl_->Falha(e);
+  }
+}
+
+void Conexao::Fecha() {
+  if (!impl_->att) return;
+  ThrowStatusWrapper s(impl_->st);
+  try {
+    if (impl_->tra) {
+      impl_->tra->rollback(&s);
+      impl_->tra = nullptr;
+    }
+    impl_->att->detach(&s);
+  } catch (const FbException&) {
+    impl_->att->release();
+  }
+  impl_->att = nullptr;
+}
+
+bool Conexao::Conectada() const { return impl_->att != nullptr; }
+
+void Conexao::IniciaTransacao() {
+  impl_->ExigeConexao();
+  if (impl_->tra) throw ErroBanco("Já existe uma transação ativa");
+  impl_->tra = impl_->NovaTransacao();
+}
+
+void Conexao::Confirma() {
+  if (!impl_->tra) throw ErroBanco("Não há transação ativa");
+  ThrowStatusWrapper s(impl_->st);
+  try {
+    impl_->tra->commit(&s);
+    impl_->tra = nullptr;
+  } catch (const FbException& e) {
+    impl_->Falha(e);
+  }
+}
+
+void Conexao::Desfaz() {
+  if (!impl_->tra) return;
+  ThrowStatusWrapper s(impl_->st);
+  try {
+    impl_->tra->rollback(&s);
+    impl_->tra = nullptr;
+  } catch (const FbException& e) {
+    impl_->tra = nullptr;
+    impl_->Falha(e);
+  }
+}
+
+bool Conexao::EmTransacao() const { return impl_->tra != nullptr; }
+
+namespace {
+
+// Runs `corpo` in the explicit transaction, or in one of its own committed at the end
+// (rolled back when `corpo` throws).
+template <class F>
+auto NaTransacao(Conexao::Impl& c, F&& corpo) {
+  c.ExigeConexao();
+  ThrowStatusWrapper s(c.st);
+  if (c.tra) return corpo(c.tra);
+  ITransaction* t = c.NovaTransacao();
+  try {
+    auto r = corpo(t);
+    t->commit(&s);
+    return r;
+  } catch (...) {
+    try {
+      t->rollback(&s);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Valor>& params) {
+  Impl& c = *impl_;
+  try {
+    return NaTransacao(c, [&](ITransaction* t) {
+      ThrowStatusWrapper s(c.st);
+      ResultadoConsulta r;
+      IStatement* stmt = c.att->prepare(&s, t, 0, Utf8ParaCp1252(sql).c_str(), 3,
+                                        IStatement::PREPARE_PREFETCH_METADATA);
+      struct Libera {
+        IStatement* st;
+        ~Libera() { st->release(); }
+      } libera{stmt};
+      Impl::Entrada e;
+      c.MontaEntrada(stmt, t, params, e);
+      IMessageMetadata* out = stmt->getOutputMetadata(&s);
+      unsigned n = out->getCount(&s);
+      std::vector<Impl::Coluna> cols(n);
+      for (unsigned i = 0; i < n; ++i) r.campos.push_back(Impl::DefineCampo(out, i, s, cols[i]));
+      std::vector<unsigned char> buf(out->getMessageLength(&s));
+      if (n == 0) {
+        stmt->execute(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, nullptr, nullptr);
+        out->release();
+        return r;
+      }
+      if (!(stmt->getFlags(&s) & IStatement::FLAG_HAS_CURSOR)) {
+        // EXECUTE PROCEDURE with outputs: one row.
+        stmt->execute(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out, buf.data());
+        Linha l(n);
+        for (unsigned i = 0; i < n; ++i) l[i] = c.LeValor(t, buf.data(), cols[i]);
+        r.linhas.push_back(std::move(l));
+        out->release();
+        return r;
+      }
+      IResultSet* rs = stmt->openCursor(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out, 0);
+      while (rs->fetchNext(&s, buf.data()) == IStatus::RESULT_OK) {
+        Linha l(n);
+        for (unsigned i = 0; i < n; ++i) l[i] = c.LeValor(t, buf.data(), cols[i]);
+        r.linhas.push_back(std::move(l));
+      }
+      rs->close(&s);
+      out->release();
+      return r;
+    });
+  } catch (const FbException& e) {
+    c.Falha(e);
+  }
+}
+
+long long Conexao::Executa(const std::string& sql, const std::vector<Valor>& params) {
+  Impl& c = *impl_;
+  try {
+    return NaTransacao(c, [&](ITransaction* t) -> long long {
+      ThrowStatusWrapper s(c.st);
+      IStatement* stmt = c.att->prepare(&s, t, 0, Utf8ParaCp1252(sql).c_str(), 3, 0);
+      struct Libera {
+        IStatement* st;
+        ~Libera() { st->release(); }
+      } libera{stmt};
+      Impl::Entrada e;
+      c.MontaEntrada(stmt, t, params, e);
+      IMessageMetadata* out = stmt->getOutputMetadata(&s);
+      std::vector<unsigned char> buf(out->getMessageLength(&s));
+      if (stmt->getFlags(&s) & IStatement::FLAG_HAS_CURSOR) {
+        IResultSet* rs = stmt->openCursor(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out, 0);
+        while (rs->fetchNext(&s, buf.data()) == IStatus::RESULT_OK) {
+        }
+        rs->close(&s);
+      } else {
+        stmt->execute(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr,
+                      out->getCount(&s) ? out : nullptr, out->getCount(&s) ? buf.data() : nullptr);
+      }
+      out->release();
+      return static_cast<long long>(stmt->getAffectedRecords(&s));
+    });
+  } catch (const FbException& e) {
+    c.Falha(e);
+  }
+}
+
+void Conexao::ExecutaScript(const std::string& script) {
+  std::string termo = ";";
+  std::string atual;
+  auto fim = [&](std::string stmt) {
+    stmt = Trim(stmt);
+    if (stmt.empty()) return;
+    std::string m = MaiusculasAscii(stmt);
+    if (m.rfind("SET TERM", 0) == 0) {
+      std::string resto = Trim(stmt.substr(8));
+      termo = resto;
+      return;
+    }
+    if (m == "COMMIT" || m == "COMMIT WORK") return;
+    Executa(stmt);
+  };
+  size_t i = 0;
+  while (i < script.size()) {
+    if (script.compare(i, 2, "--") == 0) {
+      while (i < script.size() && script[i] != '\n') ++i;
+      continue;
+    }
+    if (script[i] == '\'') {
+      size_t j = i + 1;
+      while (j < script.size()) {
+        if (script[j] == '\'' && (j + 1 >= script.size() || script[j + 1] != '\'')) break;
+        j += script[j] == '\'' ? 2 : 1;
+      }
+      atual.append(script, i, j + 1 - i);
+      i = j + 1;
+      continue;
+    }
+    // "SET TERM x ;" is itself ended by the current terminator.
+    if (script.compare(i, termo.size(), termo) == 0) {
+      fim(atual);
+      atual.clear();
+      i += termo.size();
+      continue;
+    }
+    atual.push_back(script[i]);
+    ++i;
+  }
+  fim(atual);
+}
+
+void EncerraBiblioteca() {
+  std::lock_guard<std::mutex> l(g_trava);
+  for (auto& [nome, b] : g_bibliotecas) {
+    IProvider* p = b.master->getDispatcher();
+    IStatus* st = b.master->getStatus();
+    ThrowStatusWrapper s(st);
+    try {
+      p->shutdown(&s, 0, fb_shutrsn_app_stopped);
+    } catch (...) {
+    }
+    st->dispose();
+    p->release();
+  }
+}
+
+}  // namespace gerador

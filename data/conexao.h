@@ -1,0 +1,88 @@
+#pragma once
+// The connection to the accounting database, through Firebird's own client API.
+// The client library is loaded at run time by name. A path without a host opens the file
+// with the embedded engine; "host:path" connects to a server over TCP.
+// Text crosses the connection in Windows-1252 and is held as UTF-8 inside the program.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/campos.h"
+
+namespace gerador {
+
+// An error raised by the database, carrying Firebird's own message text.
+class ErroBanco : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The client library could not be loaded.
+class ErroBiblioteca : public std::runtime_error {
+ public:
+  ErroBiblioteca(const std::string& biblioteca, const std::string& motivo)
+      : std::runtime_error(motivo), biblioteca_(biblioteca) {}
+  const std::string& Biblioteca() const { return biblioteca_; }
+
+ private:
+  std::string biblioteca_;
+};
+
+struct ParametrosConexao {
+  std::string banco;       // file path, or host:path
+  std::string usuario;
+  std::string senha;
+  std::string papel;       // SQL role
+  std::string biblioteca;  // client library name or path
+};
+
+struct ResultadoConsulta {
+  std::vector<DefCampo> campos;
+  std::vector<Linha> linhas;
+};
+
+class Conexao {
+ public:
+  Conexao();
+  ~Conexao();
+  Conexao(const Conexao&) = delete;
+  Conexao& operator=(const Conexao&) = delete;
+
+  // Loads the client library (ErroBiblioteca when it cannot) and attaches (ErroBanco).
+  void Abre(const ParametrosConexao& p);
+  void Fecha();
+  bool Conectada() const;
+  const ParametrosConexao& Parametros() const { return parametros_; }
+
+  // Explicit transaction: read committed, waiting on locks. While one is active every
+  // statement runs in it; otherwise each statement runs in its own, committed at once.
+  void IniciaTransacao();
+  void Confirma();
+  void Desfaz();
+  bool EmTransacao() const;
+
+  // Runs a SELECT (or a selectable procedure) and fetches every row, text blobs read whole.
+  // `params` are bound to the '?' markers in order.
+  ResultadoConsulta Consulta(const std::string& sql, const std::vector<Valor>& params = {});
+  // Runs any other statement; returns the number of rows it changed.
+  long long Executa(const std::string& sql, const std::vector<Valor>& params = {});
+  // Runs a DDL script: statements separated by ";" (SET TERM changes the terminator, as
+  // isql does), each committed. Comments "--" to the end of line are skipped.
+  void ExecutaScript(const std::string& script);
+
+  // Creates a new database file (or host:path) owned by the user, default character set
+  // WIN1252, and leaves the connection attached to it.
+  void CriaBanco(const ParametrosConexao& p);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  ParametrosConexao parametros_;
+};
+
+// Ends the embedded engine's threads cleanly; call once before the program exits.
+void EncerraBiblioteca();
+
+}  // namespace gerador

@@ -1,0 +1,134 @@
+#include "data/configuracao.h"
+
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "data/texto.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace gerador {
+namespace {
+
+std::mutex g_trava;
+std::string g_arquivo;  // empty: beside the program
+
+}  // namespace
+
+std::string PastaDoPrograma() {
+#ifdef _WIN32
+  char buf[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  std::filesystem::path p(std::string(buf, n));
+#else
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) p = std::filesystem::current_path() / "gerador-csv";
+#endif
+  std::string pasta = p.parent_path().string();
+  if (pasta.empty() || pasta.back() != SeparadorLocal()) pasta.push_back(SeparadorLocal());
+  return pasta;
+}
+
+char SeparadorLocal() {
+#ifdef _WIN32
+  return '\\';
+#else
+  return '/';
+#endif
+}
+
+std::string Configuracao::Arquivo() {
+  std::lock_guard<std::mutex> l(g_trava);
+  if (!g_arquivo.empty()) return g_arquivo;
+  return PastaDoPrograma() + "tavo.ini";
+}
+
+void Configuracao::DefineArquivo(const std::string& caminho) {
+  std::lock_guard<std::mutex> l(g_trava);
+  g_arquivo = caminho;
+}
+
+bool Configuracao::Existe() {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(Arquivo(), ec);
+}
+
+std::string Configuracao::Le(const std::string& chave, const std::string& padrao) {
+  // Keys and section without regard to case; the file's text is taken as it stands
+  // (the suite writes it in the system's code page).
+  CSimpleIniA ini;  // section and key names without regard to case
+  ini.SetUnicode(false);
+  ini.SetMultiKey(false);
+  if (ini.LoadFile(Arquivo().c_str()) < 0) return padrao;
+  const char* v = ini.GetValue("TAVO", chave.c_str(), nullptr);
+  if (!v) return padrao;
+  return Cp1252ParaUtf8(v);
+}
+
+namespace {
+
+// The root of the table-definition folder: everything before "TAVO_8" followed by
+// "TAVO_8" when the text holds it, else the whole text.
+std::string CortaRaiz(const std::string& texto) {
+  std::string maiusc = MaiusculasAscii(texto);
+  size_t p = maiusc.find("TAVO_8");
+  if (p == std::string::npos) return texto;
+  return texto.substr(0, p) + "TAVO_8";
+}
+
+bool TerminaComSeparador(const std::string& s) {
+  return !s.empty() && (s.back() == SeparadorLocal() || s.back() == '/' || s.back() == '\\');
+}
+
+}  // namespace
+
+std::string Diretorio(const std::string& codigo) {
+  const std::string ano = Configuracao::Le("Ano");
+  const std::string servidor = Configuracao::Le("Servidor");
+  const std::string soServidor = Configuracao::Le("SO_Servidor", "WINDOWS");
+  const std::string base = Configuracao::Le("Caminho_Base_Dados");
+  const std::string dirServidor = Configuracao::Le("Diretorio_Servidor");
+  std::string dirTabdef = Configuracao::Le("Diretorio_Servidor_TABDEF");
+  if (Trim(dirTabdef).empty()) dirTabdef = dirServidor;
+  const char sepServidor = soServidor == "LINUX" ? '/' : '\\';
+  const std::string sep(1, SeparadorLocal());
+  const bool local = servidor.empty();
+  const std::string cod = MaiusculasAscii(codigo);
+
+  auto tabdef = [&](const std::string& texto) {
+    std::string raiz = CortaRaiz(texto);
+    if (!TerminaComSeparador(raiz)) raiz += sep;
+    return raiz + "TABDEF" + sep;
+  };
+
+  if (cod == "B") {
+    if (local) return base + "ARQ" + ano + sep;
+    return servidor + ":" + base + "ARQ" + ano + std::string(1, sepServidor);
+  }
+  if (cod == "D") {
+    if (local) return base + "ARQ" + ano + sep;
+    return dirServidor + "ARQ" + ano + sep;
+  }
+  if (cod == "TD") return tabdef(local ? base : dirTabdef);
+  return {};
+}
+
+std::string CaminhoBanco() { return Diretorio("B") + "TAVO" + Configuracao::Le("Ano") + ".FDB"; }
+
+std::string BibliotecaCliente() {
+  std::string dll = Trim(Configuracao::Le("DLL"));
+  if (!dll.empty()) return dll;
+#ifdef _WIN32
+  return "fbclient.dll";
+#else
+  return "libfbclient.so.2";
+#endif
+}
+
+}  // namespace gerador

@@ -1,0 +1,39 @@
+#pragma once
+// The suite's settings file "tavo.ini" (section "TAVO") and the folder resolver.
+// The file is read again at every use; nothing is cached.
+#include <string>
+
+namespace gerador {
+
+class Configuracao {
+ public:
+  // Path of the settings file: "tavo.ini" beside the program, unless DefineArquivo
+  // pointed elsewhere (the --ini option).
+  static std::string Arquivo();
+  static void DefineArquivo(const std::string& caminho);
+  static bool Existe();
+
+  // Value of `chave` in section "TAVO" (section and key matched without regard to case);
+  // `padrao` when the file or the key is missing.
+  static std::string Le(const std::string& chave, const std::string& padrao = "");
+};
+
+// Folder of the program's own executable, with a final separator.
+std::string PastaDoPrograma();
+
+// The platform's path separator ("/" here, "\" on Windows).
+char SeparadorLocal();
+
+// Folder code to path: "B" the database folder (connection string), "D" the data folder of
+// the year, "TD" the folder of the court's code tables. Codes compared without regard to
+// case; an unknown code gives "". Creates nothing and checks nothing.
+std::string Diretorio(const std::string& codigo);
+
+// Database path for the connection: Diretorio("B") + "TAVO" + Ano + ".FDB".
+std::string CaminhoBanco();
+
+// Name of the database client library: the "DLL" key trimmed, or the platform's client
+// library when blank.
+std::string BibliotecaCliente();
+
+}  // namespace gerador

@@ -1,0 +1,31 @@
+#pragma once
+// Text at the edges of the program: the accounting database, the CSV files and the
+// XML packets hold Windows-1252; inside, every text is UTF-8.
+#include <string>
+#include <string_view>
+
+namespace gerador {
+
+// Windows-1252 bytes to UTF-8. Bytes the code page leaves undefined map to U+FFFD.
+std::string Cp1252ParaUtf8(std::string_view bytes);
+// UTF-8 to Windows-1252; a character the code page lacks becomes '?'.
+std::string Utf8ParaCp1252(std::string_view utf8);
+
+// Number of characters (code points) of a UTF-8 text.
+size_t ContaCaracteres(std::string_view utf8);
+// The first n characters of a UTF-8 text (never cuts a character in two).
+std::string PrimeirosCaracteres(std::string_view utf8, size_t n);
+// Characters from position `inicio` (0-based), at most n of them.
+std::string SubCaracteres(std::string_view utf8, size_t inicio, size_t n = std::string::npos);
+
+// Upper case of the ASCII letters only.
+std::string MaiusculasAscii(std::string_view s);
+// Upper case of ASCII letters and of the Latin-1 accented letters (á -> Á, ç -> Ç).
+std::string Maiusculas(std::string_view utf8);
+// Compare without regard to case (ASCII and Latin-1 letters).
+bool IguaisSemCaixa(std::string_view a, std::string_view b);
+
+std::string Trim(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+}  // namespace gerador

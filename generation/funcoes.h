@@ -1,0 +1,28 @@
+#pragma once
+// Value operations the file generators use to turn database values into CSV fields.
+#include <string>
+
+namespace gerador {
+
+// The ASCII digits of `texto`, in order.
+std::string Somente_Numeros(const std::string& texto);
+// The ASCII digits and every "-" of `texto`, in order.
+std::string Numeros_e_Sinal(const std::string& texto);
+// `texto` with every `de` replaced by `para` (exact comparison). `de` and `para` are
+// single characters, given as UTF-8 text ("ç" is one character).
+std::string Troca_Caractere(const std::string& texto, const std::string& de, const std::string& para);
+// `texto` without any CR or LF.
+std::string Remove_Quebras(const std::string& texto);
+// Fixed-point text of `valor` with exactly `decimais` decimals, decimal comma, no thousands
+// separator, "-" for a negative value. The value is first reduced to its 18 most
+// significant decimal digits (to the nearest, ties to even), then rounded at the last
+// requested decimal, halves away from zero. 2.675 (held just below) gives "2,67", 0.125
+// gives "0,13", -0.5 gives "-0,50". From 10^18 on, scientific notation ("1,0E18").
+std::string Formata_Valor(int decimais, double valor);
+// Day number of the last day of the month (month 0 is December of the year before).
+// Throws std::invalid_argument for a year of 0 or beyond 9999.
+int Ultimo_Dia_Mes(int mes, int ano);
+// The program's version, "major.minor.release.build".
+std::string Versao_Programa();
+
+}  // namespace gerador

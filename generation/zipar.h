@@ -1,0 +1,44 @@
+#pragma once
+// Packing of a run's CSV files into one ZIP archive.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace gerador {
+
+class ErroCompactacao : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ResultadoCompactacao {
+  std::string arquivo;                 // full path of the archive written
+  std::vector<std::string> incluidos;  // paths of the files the archive holds, in entry order
+  std::vector<std::string> ignorados;  // files left out because an entry of that name was already taken
+};
+
+// Packs every file whose name ends in ".CSV" (without regard to case) in `pasta` and its
+// subfolders into `pasta` + `nomeArquivo`, entries named without folders, deflated except
+// the extensions stored as they are (gif, png, zip, jpg, ...). Files of the folder itself
+// come first, then those of the subfolders in name order; a name already taken (compared
+// without regard to case) is left out and listed in `ignorados`.
+// The archive is written under a temporary name and renamed into place only when complete,
+// so a failure never leaves a partial archive; an older archive of the same name is replaced
+// then. `pasta` is a plain prefix, as the output folder field gives it. Throws
+// ErroCompactacao with the reason when packing fails (no archive is left then).
+ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo);
+
+// Reads an archive back: entry name and uncompressed size of each entry. Throws
+// ErroCompactacao when it cannot be read.
+struct EntradaZip {
+  std::string nome;
+  unsigned long long tamanho = 0;
+  bool comprimida = false;
+};
+std::vector<EntradaZip> LeEntradasZip(const std::string& arquivo);
+
+// The extension rule of the packer's archive name: when the text from the last "." to the
+// end is not ".zip" (without regard to case), ".zip" is appended.
+std::string SetNewZipFile(const std::string& caminho);
+
+}  // namespace gerador

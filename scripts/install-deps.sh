@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs everything gerador-csv needs to build, run and test, from Debian's packages.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config
+  qt6-base-dev libqt6printsupport6 libgl-dev
+  libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
+  libzip-dev zip unzip
+  libpugixml-dev libsimpleini-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  poppler-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The Debian server package starts no service here; the tests start their own
+# server when they need one (scripts/firebird-server.sh).
+echo "dependências instaladas"

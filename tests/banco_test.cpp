@@ -1,0 +1,236 @@
+// The connection and the client datasets against real embedded databases.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "data/configuracao.h"
+#include "data/dm.h"
+#include "data/texto.h"
+#include "tests/fixture.h"
+
+namespace gerador::teste {
+namespace {
+
+const char* const kLinhas = R"SQL(
+INSERT INTO CADCLI (EMPRESA, CLNT1, MEXER, HABITANTES) VALUES (1, 'PREFEITURA DE AÇUCENA', '2012', 10000);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, CGC, INIMANDATO_GESTOR) VALUES (1, 'AÇUCENA', 1, 2, '12.345.678/0001-90', '2012-03-15');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CÂMARA', 2, NULL);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (3, 'FUNDO DE SAÚDE', 4, 3);
+)SQL";
+
+class BancoTest : public ::testing::Test {
+ protected:
+  BancoTest() : banco_(kLinhas) { dm_.Conecta(); }
+  BancoTeste banco_;
+  TDM dm_;
+};
+
+TEST_F(BancoTest, TextoAcentuadoIdaEVolta) {
+  Dataset& d = dm_.cds_aux;
+  d.SetCommandText("select nome from tabempresa where nome like '%AÇU%'");
+  d.Open();
+  ASSERT_EQ(d.RecordCount(), 1);
+  EXPECT_EQ(d.FieldByName("NOME").AsString(), "AÇUCENA");
+  // A parameter carries accents too.
+  d.SetCommandText("select empresa from tabempresa where nome = ?");
+  d.SetParams({Valor("FUNDO DE SAÚDE")});
+  d.Open();
+  ASSERT_EQ(d.RecordCount(), 1);
+  EXPECT_EQ(d.FieldByName("empresa").AsInteger(), 3);
+}
+
+TEST_F(BancoTest, ConversoesDeLeitura) {
+  Dataset& d = dm_.cds_aux;
+  d.SetCommandText(
+      "select t.inimandato_gestor, t.codaudesp, cast(12.5 as numeric(15,2)) as valor, "
+      "cast('2012-03-15 10:20:30' as timestamp) as ts, cast('2012-03-15' as timestamp) as meianoite, "
+      "cast('AB' as char(5)) as c, t.nome as nome, t.cgc as CGC, t.nome as NOME "
+      "from tabempresa t where t.empresa = 1");
+  d.Open();
+  EXPECT_EQ(d.FieldByName("INIMANDATO_GESTOR").AsString(), "15/03/2012");
+  EXPECT_EQ(d.FieldByName("codaudesp").AsString(), "2");
+  EXPECT_EQ(d.FieldByName("VALOR").AsString(), "12,5");
+  EXPECT_DOUBLE_EQ(d.FieldByName("VALOR").AsFloat(), 12.5);
+  EXPECT_EQ(d.FieldByName("TS").AsString(), "15/03/2012 10:20:30");
+  EXPECT_EQ(d.FieldByName("MEIANOITE").AsString(), "15/03/2012");
+  EXPECT_EQ(d.FieldByName("C").AsString(), "AB   ");
+  EXPECT_EQ(d.FieldByName("nome").AsString(), "AÇUCENA");
+  d.SetCommandText("select codaudesp, inimandato_gestor from tabempresa where empresa = 2");
+  d.Open();
+  EXPECT_TRUE(d.FieldByName("CODAUDESP").IsNull());
+  EXPECT_EQ(d.FieldByName("CODAUDESP").AsString(), "");
+  EXPECT_EQ(d.FieldByName("CODAUDESP").AsInteger(), 0);
+  EXPECT_EQ(d.FieldByName("INIMANDATO_GESTOR").AsString(), "");
+}
+
+TEST_F(BancoTest, NovoTextoFechaERoda) {
+  Dataset& d = dm_.cds_aux;
+  d.SetCommandText("select empresa from tabempresa order by empresa");
+  d.Open();
+  EXPECT_EQ(d.RecordCount(), 3);
+  d.SetCommandText("select empresa from tabempresa where empresa > 1");
+  EXPECT_FALSE(d.Active());
+  d.Open();
+  EXPECT_EQ(d.RecordCount(), 2);
+}
+
+TEST_F(BancoTest, ErroDoBancoTrazOTextoDoFirebird) {
+  Dataset& d = dm_.cds_aux;
+  d.SetCommandText("select naoexiste from tabempresa");
+  try {
+    d.Open();
+    FAIL() << "devia falhar";
+  } catch (const ErroBanco& e) {
+    EXPECT_NE(std::string(e.what()).find("NAOEXISTE"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(d.Active());
+}
+
+TEST_F(BancoTest, FiltroLocateOrdemEBusca) {
+  Dataset& d = dm_.CdsEntidade;
+  d.Open();
+  d.SetFilter(" tipo = 1 ");
+  d.SetFiltered(true);
+  ASSERT_EQ(d.RecordCount(), 1);
+  EXPECT_EQ(d.FieldByName("NOME").AsString(), "AÇUCENA");
+  d.SetFilter(" empresa = 3");
+  EXPECT_EQ(d.FieldByName("NOME").AsString(), "FUNDO DE SAÚDE");
+  d.SetFiltered(false);
+  EXPECT_EQ(d.RecordCount(), 3);
+  EXPECT_TRUE(d.Locate("nome", {Valor("câm")}, {true, true}));
+  EXPECT_EQ(d.FieldByName("EMPRESA").AsInteger(), 2);
+  EXPECT_FALSE(d.Locate("nome", {Valor("câm")}, {}));
+  d.SetIndexFieldNames("NOME");
+  d.First();
+  EXPECT_EQ(d.FieldByName("NOME").AsString(), "AÇUCENA");
+  d.Next();
+  EXPECT_EQ(d.FieldByName("NOME").AsString(), "CÂMARA");
+  EXPECT_TRUE(d.FindKey({Valor("FUNDO DE SAÚDE")}));
+  EXPECT_EQ(d.RecNo(), 3);
+  // An unparsable text is refused when filtering is on, and the previous filter stands.
+  d.SetFilter("tipo = 2");
+  d.SetFiltered(true);
+  try {
+    d.SetFilter("empresa = = 1");
+    FAIL();
+  } catch (const ErroFiltro& e) {
+    EXPECT_NE(std::string(e.what()).find("empresa = = 1"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(d.Filter(), "tipo = 2");
+  EXPECT_EQ(d.RecordCount(), 1);
+}
+
+TEST_F(BancoTest, AplicaAlteracoesERecusaComMensagemDoBanco) {
+  Dataset& d = dm_.CdsEntidade;
+  d.Open();
+  ASSERT_TRUE(d.Locate("EMPRESA", {Valor(2)}));
+  d.Edit();
+  d.FieldByName("CODAUDESP").SetValue(Valor(7));
+  d.Post();
+  d.Append();
+  d.FieldByName("EMPRESA").SetValue(Valor(1));  // duplicate key: refused
+  d.FieldByName("NOME").SetValue(Valor("DUPLICADA"));
+  d.Post();
+  d.Append();
+  d.FieldByName("EMPRESA").SetValue(Valor(9));
+  d.FieldByName("NOME").SetValue(Valor("AUTARQUIA NOVA"));
+  d.Post();
+  EXPECT_EQ(d.ChangeCount(), 3);
+
+  std::vector<ErroAplicacao> recusas;
+  dm_.Conexao.IniciaTransacao();
+  int erros = d.ApplyUpdates(Provedor{"TABEMPRESA", {"EMPRESA"}, {}}, -1,
+                             [&](const ErroAplicacao& e) { recusas.push_back(e); });
+  EXPECT_EQ(erros, 1);
+  ASSERT_EQ(recusas.size(), 1u);
+  EXPECT_EQ(recusas[0].tipo, ErroAplicacao::Tipo::Insercao);
+  EXPECT_NE(recusas[0].mensagem.find("PK_TABEMPRESA"), std::string::npos) << recusas[0].mensagem;
+
+  // The caller rolls back: every change is still pending and nothing reached the table.
+  dm_.Conexao.Desfaz();
+  EXPECT_EQ(d.ChangeCount(), 3);
+  Dataset& q = dm_.qrAtualiza;
+  q.SetCommandText("select count(*) as n from tabempresa where empresa = 9 or codaudesp = 7");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
+
+  // Drop the refused row, apply again and commit: now the log merges.
+  ASSERT_TRUE(d.Locate("NOME", {Valor("DUPLICADA")}));
+  d.Delete();
+  dm_.Conexao.IniciaTransacao();
+  EXPECT_EQ(d.ApplyUpdates(Provedor{"TABEMPRESA", {"EMPRESA"}, {}}, 0), 0);
+  dm_.Conexao.Confirma();
+  d.MergeChangeLog();
+  EXPECT_EQ(d.ChangeCount(), 0);
+  q.SetCommandText("select count(*) as n from tabempresa where empresa = 9 or codaudesp = 7");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsInteger(), 2);
+}
+
+TEST_F(BancoTest, ExclusaoPorTodosOsValoresOriginais) {
+  Dataset& d = dm_.cds_aux;
+  d.SetCommandText("select empresa, nome, codaudesp from tabempresa");
+  d.Open();
+  ASSERT_TRUE(d.Locate("EMPRESA", {Valor(2)}));  // CODAUDESP is NULL: the WHERE must say IS NULL
+  d.Delete();
+  EXPECT_EQ(d.ApplyUpdates(Provedor{"TABEMPRESA", {}, {}}, 0), 0);
+  d.MergeChangeLog();
+  d.Close();
+  d.Open();
+  EXPECT_EQ(d.RecordCount(), 2);
+}
+
+TEST(ConexaoTest, BibliotecaAusenteNaoTentaConectar) {
+  TDM dm;
+  BancoTeste banco;
+  GravaArquivo(banco.ini, LeArquivo(banco.ini) + "[TAVO]\r\n");
+  GravaArquivo(banco.ini, "[TAVO]\r\nAno=2012\r\nCaminho_Base_Dados=" + banco.pasta + "\r\nDLL=libnaoexiste.so\r\n");
+  try {
+    dm.Conecta();
+    FAIL();
+  } catch (const ErroBiblioteca& e) {
+    EXPECT_EQ(e.Biblioteca(), "libnaoexiste.so");
+    EXPECT_NE(MensagemBibliotecaAusente(e.Biblioteca()).find("(libnaoexiste.so) !!!"), std::string::npos);
+  }
+  EXPECT_FALSE(dm.Conexao.Conectada());
+}
+
+TEST(ConexaoTest, BancoInexistente) {
+  TDM dm;
+  BancoTeste banco;
+  GravaArquivo(banco.ini, "[TAVO]\r\nAno=1999\r\nCaminho_Base_Dados=" + banco.pasta + "\r\n");
+  try {
+    dm.Conecta();
+    FAIL();
+  } catch (const ErroBanco& e) {
+    EXPECT_NE(std::string(e.what()).find("TAVO1999.FDB"), std::string::npos) << e.what();
+  }
+}
+
+// Server mode: a Firebird server on 127.0.0.1 started by the test command, which exports
+// GERADOR_SERVIDOR_TESTE (host) and GERADOR_SERVIDOR_PASTA (a folder the server writes).
+TEST(ConexaoServidorTest, ConectaPorTcp) {
+  const char* host = std::getenv("GERADOR_SERVIDOR_TESTE");
+  const char* pasta = std::getenv("GERADOR_SERVIDOR_PASTA");
+  if (!host || !pasta) GTEST_SKIP() << "sem servidor Firebird de teste (scripts/test.sh o inicia)";
+  const std::string base = std::string(pasta) + "/";
+  const std::string ini = PastaTemporaria("gerador-srv") + "tavo.ini";
+  GravaArquivo(ini, std::string("[TAVO]\r\nAno=2015\r\nServidor=") + host +
+                        "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + base + "\r\n");
+  Configuracao::DefineArquivo(ini);
+  TDM dm;
+  ParametrosConexao p = dm.ConexaoBeforeConnect();
+  EXPECT_EQ(p.banco, std::string(host) + ":" + base + "ARQ2015/TAVO2015.FDB");
+  dm.Conecta();
+  Dataset& d = dm.cds_aux;
+  d.SetCommandText("select clnt1, current_user as usuario, mon$remote_protocol as protocolo "
+                   "from cadcli cross join mon$attachments where mon$attachment_id = current_connection");
+  d.Open();
+  EXPECT_EQ(d.FieldByName("CLNT1").AsString(), "CÂMARA DE SÃO JOÃO");
+  EXPECT_EQ(Trim(d.FieldByName("USUARIO").AsString()), "KWNTAVO8");
+  EXPECT_EQ(Trim(d.FieldByName("PROTOCOLO").AsString()), "TCPv4");
+  Configuracao::DefineArquivo("");
+}
+
+}  // namespace
+}  // namespace gerador::teste
