@@ -6,7 +6,10 @@
 #include "data/configuracao.h"
 #include "data/dm.h"
 #include "data/texto.h"
+#include "db/banco.h"
 #include "tests/fixture.h"
+
+#include <filesystem>
 
 namespace gerador::teste {
 namespace {
@@ -208,28 +211,56 @@ TEST(ConexaoTest, BancoInexistente) {
 }
 
 // Server mode: a Firebird server on 127.0.0.1 started by the test command, which exports
-// GERADOR_SERVIDOR_TESTE (host) and GERADOR_SERVIDOR_PASTA (a folder the server writes).
+// GERADOR_SERVIDOR_TESTE (host), GERADOR_SERVIDOR_PASTA (a folder the server writes) and
+// GERADOR_SERVIDOR_SYSDBA (SYSDBA's password, to create the suite's user there).
 TEST(ConexaoServidorTest, ConectaPorTcp) {
   const char* host = std::getenv("GERADOR_SERVIDOR_TESTE");
   const char* pasta = std::getenv("GERADOR_SERVIDOR_PASTA");
-  if (!host || !pasta) GTEST_SKIP() << "sem servidor Firebird de teste (scripts/test.sh o inicia)";
-  const std::string base = std::string(pasta) + "/";
-  const std::string ini = PastaTemporaria("gerador-srv") + "tavo.ini";
+  const char* sysdba = std::getenv("GERADOR_SERVIDOR_SYSDBA");
+  if (!host || !pasta || !sysdba) GTEST_SKIP() << "sem servidor Firebird de teste (scripts/test.sh o inicia)";
+  const std::string base = PastaTemporaria("gerador-srv");
+  std::filesystem::permissions(base, std::filesystem::perms::all);
+  std::filesystem::create_directories(base + "ARQ2015");
+  std::filesystem::permissions(base + "ARQ2015", std::filesystem::perms::all);
+
+  // The suite's user, created through a scratch database attached as SYSDBA.
+  {
+    Conexao admin;
+    ParametrosConexao p{std::string(host) + ":" + base + "admin.fdb", "SYSDBA", sysdba, "", BibliotecaCliente()};
+    admin.CriaBanco(p);
+    admin.Executa(std::string("CREATE OR ALTER USER ") + kUsuarioBanco + " PASSWORD '" + wrmk + "'");
+    admin.Executa(std::string("GRANT CREATE DATABASE TO USER ") + kUsuarioBanco);
+  }
+  CriaBancoDoEsquema(std::string(host) + ":" + base + "ARQ2015/TAVO2015.FDB",
+                     "INSERT INTO CADCLI (CLNT1, MEXER) VALUES ('CÂMARA DE SÃO JOÃO', '2015');");
+
+  const std::string ini = base + "tavo.ini";
   GravaArquivo(ini, std::string("[TAVO]\r\nAno=2015\r\nServidor=") + host +
                         "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + base + "\r\n");
   Configuracao::DefineArquivo(ini);
-  TDM dm;
-  ParametrosConexao p = dm.ConexaoBeforeConnect();
-  EXPECT_EQ(p.banco, std::string(host) + ":" + base + "ARQ2015/TAVO2015.FDB");
-  dm.Conecta();
-  Dataset& d = dm.cds_aux;
-  d.SetCommandText("select clnt1, current_user as usuario, mon$remote_protocol as protocolo "
-                   "from cadcli cross join mon$attachments where mon$attachment_id = current_connection");
-  d.Open();
-  EXPECT_EQ(d.FieldByName("CLNT1").AsString(), "CÂMARA DE SÃO JOÃO");
-  EXPECT_EQ(Trim(d.FieldByName("USUARIO").AsString()), "KWNTAVO8");
-  EXPECT_EQ(Trim(d.FieldByName("PROTOCOLO").AsString()), "TCPv4");
+  {
+    TDM dm;
+    ParametrosConexao p = dm.ConexaoBeforeConnect();
+    EXPECT_EQ(p.banco, std::string(host) + ":" + base + "ARQ2015/TAVO2015.FDB");
+    dm.Conecta();
+    Dataset& d = dm.cds_aux;
+    d.SetCommandText(
+        "select c.clnt1, current_user as usuario, a.mon$remote_protocol as protocolo "
+        "from cadcli c cross join mon$attachments a where a.mon$attachment_id = current_connection");
+    d.Open();
+    EXPECT_EQ(d.FieldByName("CLNT1").AsString(), "CÂMARA DE SÃO JOÃO");
+    EXPECT_EQ(Trim(d.FieldByName("USUARIO").AsString()), "KWNTAVO8");
+    EXPECT_EQ(Trim(d.FieldByName("PROTOCOLO").AsString()), "TCPv4");
+  }
   Configuracao::DefineArquivo("");
+  // The wrong password is refused with the server's own words.
+  Conexao c;
+  try {
+    c.Abre(ParametrosConexao{std::string(host) + ":" + base + "ARQ2015/TAVO2015.FDB", kUsuarioBanco, "errada", "", BibliotecaCliente()});
+    FAIL();
+  } catch (const ErroBanco& e) {
+    EXPECT_NE(std::string(e.what()).find("password"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
