@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/janelas.h"
+#include "app/linha_comando.h"
 #include "data/conexao.h"
 
 namespace gerador {
@@ -39,8 +41,15 @@ int ExecutaPrograma(int argc, char** argv) {
     }
     return 1;
   }
-  QApplication app(argc, argv);
-  int r = 0;
+  int r;
+  if (QuerLinhaComando(argc, argv)) {
+    r = ExecutaLinhaComando(argc, argv);
+  } else if (!HaTela()) {
+    std::fprintf(stderr, "%s\n", "Nenhuma tela disponível para abrir o programa. Use --gerar para gerar pela linha de comando.");
+    r = 1;
+  } else {
+    r = ExecutaJanelas(argc, argv);
+  }
   EncerraBiblioteca();
   return r;
 }

@@ -1,0 +1,442 @@
+#include "generation/gera_txt.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include "data/configuracao.h"
+#include "data/texto.h"
+#include "generation/funcoes.h"
+#include "generation/municipios.h"
+#include "generation/zipar.h"
+
+namespace gerador {
+
+namespace fs = std::filesystem;
+
+const char* LegendaImagem(ImagemStatus i) {
+  switch (i) {
+    case ImagemStatus::ComErros: return "Arquivo Criado com Erros";
+    case ImagemStatus::Sucesso: return "Arquivo Gerado com Sucesso";
+    case ImagemStatus::SemRegistros: return "Arquivo sem Registros";
+    case ImagemStatus::Preenchendo: return "Arquivo sendo Preenchido";
+  }
+  return "";
+}
+
+namespace {
+
+const char* const kAtencao = "Atenção";
+
+std::string Hoje() { return FormataData(DataHora::Agora()); }
+
+// Digits only, at most nine of them: the canonical form of a number typed by the user.
+bool SomenteDigitos(const std::string& s) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+GeraTxt::GeraTxt(TDM& dm, InterfaceExecucao& ui) : DM(dm), ui_(ui) {}
+
+GeraTxt::~GeraTxt() { FechaArquivoAberto(); }
+
+void GeraTxt::FechaArquivoAberto() {
+  if (arquivo_) {
+    std::fclose(arquivo_);
+    arquivo_ = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- the run
+
+void GeraTxt::Recusa(const std::string& texto, Controle foco, bool mudaFoco) {
+  ui_.Mensagem(texto, kAtencao, Icone::Informacao);
+  if (mudaFoco) ui_.Foco(foco);
+}
+
+bool GeraTxt::ConfereEntradas() {
+  if (rzradio_doc < 0 || rzradio_doc > 2) {
+    Recusa("Selecione pelo menos um ", Controle::Municipio, false);
+    return false;
+  }
+  if (ComboBox_mun.empty() || Municipio4().empty()) {
+    Recusa("Escolha o Município!", Controle::Municipio);
+    return false;
+  }
+  if (edEmpresa.empty()) {
+    Recusa("Escolha uma Entidade Contábil!", Controle::Entidade);
+    return false;
+  }
+  // The entity number reaches queries and filters: digits only.
+  if (!SomenteDigitos(edEmpresa)) {
+    Recusa("Entidade Contábil inválida! Informe somente o número da entidade.", Controle::Entidade);
+    return false;
+  }
+  empresa = std::stoi(edEmpresa);
+
+  // Entity type and the LRF rules by inhabitants. The type is looked up by the first two
+  // characters of the entity field, as it always was.
+  Dataset& aux = DM.cds_aux;
+  aux.SetCommandText("select * from tabempresa where empresa = ?");
+  aux.SetParams({Valor(static_cast<int64_t>(std::stoi(PrimeirosCaracteres(edEmpresa, 2))))});
+  aux.Open();
+  const int64_t tipo = aux.FieldByName("tipo").AsInteger();
+  aux.SetParams({});
+  if (tipo == 1) {
+    DM.CdsCliente.Close();
+    DM.CdsCliente.Open();
+    const int64_t habitantes = DM.CdsCliente.FieldByName("HABITANTES").AsInteger();
+    if (habitantes < 1) {
+      Recusa("Informe o nº de Habitantes do Município em Configurações / Entidades", Controle::Entidade, false);
+      return false;
+    }
+    if (habitantes < 50000) {
+      if (RzRadioGroup_lrf < 0 || RzRadioGroup_lrf > 1) {
+        Recusa("Selecione o Relatório LRF", Controle::Entidade, false);
+        return false;
+      }
+      lrfPeriodicidade = RzRadioGroup_lrf + 1;
+    } else {
+      lrfRelatorio = false;
+    }
+  }
+
+  if (rzradio_doc == 1) {
+    if (combobox_mes.empty()) {
+      Recusa("Escolha o Mês de Referência!", Controle::Mes);
+      return false;
+    }
+    const auto& meses = ListaMeses();
+    bool valido = false;
+    for (size_t i = 0; i < meses.size(); ++i) {
+      if (meses[i] == combobox_mes) {
+        valido = true;
+        combobox_mes_index = static_cast<int>(i);
+      }
+    }
+    if (!valido) {
+      Recusa("Escolha o Mes!", Controle::Mes);
+      return false;
+    }
+    mesReferencia = PrimeirosCaracteres(combobox_mes, 2);
+  }
+
+  if (Trim(edpasta).empty()) {
+    Recusa("Escolha o local onde será gravados os arquivos!", Controle::Pasta);
+    return false;
+  }
+  return true;
+}
+
+ResultadoExecucao GeraTxt::BtnOkClick() {
+  // Preparation.
+  ui_.ListaLimpa();
+  linhasValidas_.clear();
+  geralFeito_ = 0;
+  geralTotal_ = 0;
+  ui_.ProgressoGeral(0, 0);
+  cancelar_ = 0;
+  lrfRelatorio = true;
+  lrfPeriodicidade = 0;
+  mesReferencia.clear();
+  erro_.clear();
+  nomeZip_.clear();
+  DM.CriaLogErros();
+  DM.CriaNomesArquivos();
+
+  ResultadoExecucao resultado = ResultadoExecucao::Concluida;
+  bool executando = false;
+  try {
+    if (!ConfereEntradas()) return ResultadoExecucao::Recusada;
+
+    pasta = edpasta;
+    executando = true;
+    ui_.Executando(true);
+
+    std::vector<const DefGerador*> geradores;
+    for (const auto& g : TabelaGeradores())
+      if (g.tipo == rzradio_doc) geradores.push_back(&g);
+    geralTotal_ = static_cast<int>(geradores.size());
+    ui_.ProgressoGeral(0, geralTotal_);
+
+    for (size_t i = 0; i < geradores.size(); ++i) {
+      geradores[i]->executa(*this);
+      const bool ultimo = i + 1 == geradores.size();
+      if (Cancelado() && !(ultimo && rzradio_doc != 1)) {
+        resultado = ResultadoExecucao::Cancelada;
+        break;
+      }
+    }
+
+    if (resultado != ResultadoExecucao::Cancelada) {
+      FechaArquivoAberto();
+      Empacota();
+      if (DM.CdsLogErros.RecordCount() > 0)
+        ui_.Mensagem("Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS", "",
+                     Icone::Nenhum);
+      else
+        ui_.Mensagem("Fim da Geração dos Arquivos com sucesso!", "", Icone::Nenhum);
+      DM.CdsLogErros.SaveToFile(Diretorio("D") + "ERROLOG.XML");
+    }
+  } catch (const std::exception& e) {
+    erro_ = e.what();
+    resultado = ResultadoExecucao::Erro;
+    ui_.CursorOcupado(false);
+    ui_.Mensagem(erro_, "Erro", Icone::Erro);
+  }
+  FechaArquivoAberto();
+  if (executando) ui_.Executando(false);
+  return resultado;
+}
+
+void GeraTxt::BtnFecharClick() {
+  cancelar_ = 1;
+  ui_.ListaLimpa();
+  linhasValidas_.clear();
+}
+
+std::string GeraTxt::NomeArquivo() {
+  if (!DM.CdsCliente.Active()) DM.CdsCliente.Open();
+  const std::string ano = PrimeirosCaracteres(DM.CdsCliente.FieldByName("MEXER").AsString(), 4);
+  if (rzradio_doc == 0) return "IP_" + CodigoMunicipio() + "_" + ano;
+  if (rzradio_doc == 2) return "AIP_" + CodigoMunicipio() + "_" + ano;
+  Dataset& ent = DM.CdsEntidade;
+  if (!ent.Active()) ent.Open();
+  std::string orgao = "00";
+  if (ent.Locate("EMPRESA", {Valor(static_cast<int64_t>(empresa))})) orgao = CodigoOrgao(ent.FieldByName("CODAUDESP"));
+  return "AM_" + CodigoMunicipio() + "_" + orgao + "_" + mesReferencia + "_" + ano;
+}
+
+void GeraTxt::Empacota() {
+  nomeZip_ = NomeArquivo();
+  const std::string arquivoZip = SetNewZipFile(pasta + nomeZip_ + ".ZIP");
+  const std::string falha =
+      rzradio_doc == 1
+          ? "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos "
+            "da pasta selecionada com o nome do arquivo : \r" + nomeZip_ + ".zip"
+          : "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos "
+            "da selecionada com o nome do arquivo : \r" + nomeZip_;
+
+  // The caption shows the archive's folder from here on.
+  std::string dir = fs::path(arquivoZip).parent_path().string();
+  ui_.Titulo(dir);
+
+  ResultadoCompactacao r;
+  ui_.CursorOcupado(true);
+  try {
+    r = Zipar(pasta, fs::path(arquivoZip).filename().string());
+  } catch (const ErroCompactacao& e) {
+    ui_.CursorOcupado(false);
+    ui_.Mensagem(e.what(), "Erro", Icone::Erro);
+    ui_.Mensagem(falha, "", Icone::Nenhum);
+    return;
+  }
+  ui_.CursorOcupado(false);
+  if (!r.ignorados.empty()) {
+    std::string lista;
+    for (const auto& f : r.ignorados) lista += "\r" + f;
+    ui_.Mensagem("Arquivos com o mesmo nome de outro já compactado não foram incluídos no arquivo " + nomeZip_ +
+                     ":" + lista,
+                 kAtencao, Icone::Aviso);
+  }
+
+  // Delete a loose file only when the finished archive holds it (same name, same size).
+  std::map<std::string, unsigned long long> noZip;
+  try {
+    for (const auto& e : LeEntradasZip(r.arquivo)) noZip[Maiusculas(e.nome)] = e.tamanho;
+  } catch (const ErroCompactacao& e) {
+    ui_.Mensagem(e.what(), "Erro", Icone::Erro);
+    ui_.Mensagem(falha, "", Icone::Nenhum);
+    return;
+  }
+  bool faltou = false;
+  Dataset& nomes = DM.CdsNomesArquivos;
+  for (nomes.First(); !nomes.Eof(); nomes.Next()) {
+    const std::string caminho = nomes.FieldByName("Endereco").AsString();
+    std::error_code ec;
+    const auto tamanho = fs::file_size(caminho, ec);
+    if (ec) continue;  // already gone
+    auto it = noZip.find(Maiusculas(fs::path(caminho).filename().string()));
+    if (it == noZip.end() || it->second != tamanho) {
+      faltou = true;
+      continue;
+    }
+    fs::remove(caminho, ec);
+  }
+  if (faltou) ui_.Mensagem(falha, "", Icone::Nenhum);
+}
+
+// ---------------------------------------------------------------- CSV writer
+
+void GeraTxt::Cria_Arquivo(const std::string& nome, const std::string& descricao) {
+  FechaArquivoAberto();
+  nomeAtual_ = nome + ".CSV";
+  linhaStatus_ = ui_.ArquivoAberto(nomeAtual_, descricao);
+  linhasValidas_.push_back(linhaStatus_);
+  progressoFeito_ = progressoTotal_ = 0;
+  ui_.ProcessaEventos();
+  const std::string caminho = edpasta + nomeAtual_;
+  std::error_code ec;
+  fs::remove(caminho, ec);
+  arquivo_ = std::fopen(caminho.c_str(), "wb");
+  if (!arquivo_)
+    throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + std::strerror(errno));
+}
+
+void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
+  if (!arquivo_) throw std::runtime_error("Nenhum arquivo aberto para gravação");
+  std::string linha;
+  for (size_t i = 0; i < campos.size(); ++i) {
+    if (i) linha.push_back(';');
+    linha += campos[i];
+  }
+  linha = Utf8ParaCp1252(linha);
+  linha += "\r\n";
+  if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size() || std::fflush(arquivo_) != 0)
+    throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + std::strerror(errno));
+}
+
+void GeraTxt::Fechar_Arquivo(bool erro, bool temRegistros) {
+  if (arquivo_) {
+    std::FILE* f = arquivo_;
+    arquivo_ = nullptr;
+    if (std::fclose(f) != 0)
+      throw std::runtime_error("Erro ao fechar o arquivo " + edpasta + nomeAtual_ + ": " + std::strerror(errno));
+  }
+  DM.CdsNomesArquivos.Append();
+  DM.CdsNomesArquivos.FieldByName("Endereco").SetValue(Valor(pasta + nomeAtual_));
+  DM.CdsNomesArquivos.Post();
+
+  const std::string caminho = edpasta + nomeAtual_;
+  StatusArquivo s;
+  s.arquivo = nomeAtual_;
+  s.linhas = std::to_string(quantaslin(caminho) + 1);
+  s.data = Hoje();
+  std::error_code ec;
+  const auto bytes = fs::file_size(caminho, ec);
+  s.tamanho = ec ? "1 Kb" : TamanhoKb(static_cast<long long>(bytes));
+  s.imagem = erro ? ImagemStatus::ComErros : ImagemStatus::Sucesso;
+  if (!temRegistros) s.imagem = ImagemStatus::SemRegistros;
+  for (int l : linhasValidas_) {
+    if (l == linhaStatus_) {
+      ui_.ArquivoFechado(linhaStatus_, s);
+      break;
+    }
+  }
+  ++geralFeito_;
+  ui_.ProgressoGeral(geralFeito_, geralTotal_);
+}
+
+int GeraTxt::quantaslin(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  if (!f) return 0;
+  std::string linha;
+  if (!std::getline(f, linha)) return 0;
+  int n = 0;
+  while (std::getline(f, linha)) ++n;
+  return n;
+}
+
+std::string GeraTxt::TamanhoKb(long long bytes) {
+  // Half to the even neighbour: 512 bytes -> 0, 1536 -> 2, 2560 -> 2.
+  long long q = bytes / 1024, r = bytes % 1024;
+  if (r > 512 || (r == 512 && (q % 2) == 1)) ++q;
+  return std::to_string(q) + " Kb";
+}
+
+// ---------------------------------------------------------------- error log
+
+void GeraTxt::Log(const std::string& arquivo, const std::string& descricao, int linha, const std::string& resolver) {
+  if (Cancelado()) return;
+  ui_.ProcessaEventos();
+  Dataset& log = DM.CdsLogErros;
+  const DataHora agora = DataHora::Agora();
+  log.Append();
+  log.FieldByName("ARQUIVO").SetValue(Valor(arquivo));
+  log.FieldByName("DESCRICAO").SetValue(Valor(descricao));
+  log.FieldByName("RESOLVER").SetValue(Valor(resolver));
+  log.FieldByName("LINHA").SetValue(Valor(static_cast<int64_t>(linha)));
+  log.FieldByName("DATA").SetValue(Valor(DataHora{agora.dias, 0}));
+  log.FieldByName("HORA").SetValue(Valor(DataHora{0, agora.ms}));
+  log.Post();
+  ui_.ProcessaEventos();
+}
+
+// ---------------------------------------------------------------- shared rules
+
+std::pair<std::string, std::string> GeraTxt::PeriodoReferencia(const std::string& ano) const {
+  if (combobox_mes_index < 0 || combobox_mes_index > 11) return {};
+  const int mes = combobox_mes_index + 1;
+  char mm[3];
+  std::snprintf(mm, sizeof mm, "%02d", mes);
+  std::string ultimo = "31";
+  if (mes != 1) {
+    int a = 0;
+    try {
+      a = std::stoi(ano);
+    } catch (...) {
+    }
+    ultimo = std::to_string(Ultimo_Dia_Mes(mes, a));
+  }
+  return {"01/" + std::string(mm) + "/" + ano, ultimo + "/" + mm + "/" + ano};
+}
+
+std::string GeraTxt::CodigoOrgao(const Campo& codaudesp) {
+  int64_t v = 0;
+  try {
+    v = codaudesp.AsInteger();
+  } catch (const ErroConversao&) {
+    v = 0;
+  }
+  std::string s = std::to_string(v < 0 ? -v : v);
+  if (s.size() < 2) s = std::string(2 - s.size(), '0') + s;
+  return v < 0 ? "-" + s : s;
+}
+
+std::string GeraTxt::TipoOrgao(int tipo) {
+  static const char* const tabela[] = {"", "02", "01", "02", "04", "03", "04", "08", "05", "09", "07"};
+  return tipo >= 1 && tipo <= 10 ? tabela[tipo] : "";
+}
+
+std::string GeraTxt::Municipio4() const {
+  const size_t p = ComboBox_mun.find(" - ");
+  std::string digitos = Somente_Numeros(p == std::string::npos ? ComboBox_mun : ComboBox_mun.substr(0, p));
+  if (digitos.empty()) return {};
+  if (digitos.size() < 4) digitos = std::string(4 - digitos.size(), '0') + digitos;
+  return digitos;
+}
+
+std::string GeraTxt::CodigoMunicipio() const { return "0" + Municipio4(); }
+
+std::string GeraTxt::Valor2(double valor) { return Somente_Numeros(Formata_Valor(2, valor)); }
+
+std::string GeraTxt::Data8(const Campo& data) { return Somente_Numeros(data.AsString()); }
+
+std::string GeraTxt::LimpaTexto(const std::string& texto) {
+  return Remove_Quebras(Troca_Caractere(texto, ";", ","));
+}
+
+std::string GeraTxt::Corta(const std::string& texto, size_t n) { return PrimeirosCaracteres(texto, n); }
+
+std::string GeraTxt::OuBranco(const std::string& texto) { return texto.empty() ? " " : texto; }
+
+void GeraTxt::IniciaProgresso(int total) {
+  progressoTotal_ = total > 0 ? total : 1;
+  progressoFeito_ = 0;
+  ui_.ProgressoArquivo(linhaStatus_, 0, progressoTotal_);
+}
+
+void GeraTxt::AvancaProgresso() {
+  if (progressoFeito_ < progressoTotal_) ++progressoFeito_;
+  ui_.ProgressoArquivo(linhaStatus_, progressoFeito_, progressoTotal_);
+}
+
+}  // namespace gerador

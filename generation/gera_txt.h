@@ -1,0 +1,135 @@
+#pragma once
+// The run engine: the inputs of a generation as the generation window holds them, the run
+// itself (checks, generators, packing, final message, error log), the CSV writer, the error
+// log, and the file generators as methods. The window, the command line and the tests all
+// drive this one class.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/dm.h"
+#include "generation/interface_execucao.h"
+
+namespace gerador {
+
+enum class ResultadoExecucao {
+  Concluida,  // the run went to its end (packed or not)
+  Recusada,   // an input was refused; nothing was generated
+  Erro,       // ended by an error of the database, the file system or the packer
+  Cancelada,  // Cancelar
+};
+
+// A generator of the table of one document kind.
+struct DefGerador {
+  int tipo;                 // document kind: 0 planning, 1 monthly, 2 inclusion of programmes
+  const char* arquivo;      // "IDE"
+  void (*executa)(class GeraTxt&);
+};
+
+// The generators of every kind, in run order (generation/tabela_geradores.cpp).
+const std::vector<DefGerador>& TabelaGeradores();
+
+class GeraTxt {
+ public:
+  GeraTxt(TDM& dm, InterfaceExecucao& ui);
+  ~GeraTxt();
+  GeraTxt(const GeraTxt&) = delete;
+  GeraTxt& operator=(const GeraTxt&) = delete;
+
+  // ---------------------------------------------------------------- inputs, as the window holds them
+  std::string ComboBox_mun;                     // text of the chosen row; "" when none
+  std::string edEmpresa;                        // entity field, as typed
+  int rzradio_doc = -1;                         // document kind; -1 none
+  int RzRadioGroup_lrf = 0;                     // 0 "1 - Semestral", 1 "2 - Não Semestral", -1 none
+  std::string combobox_mes = " <Escolha o Mês>";
+  int combobox_mes_index = -1;                  // selected row of the month list; -1 none
+  std::string edpasta;                          // output folder, a plain prefix of every file
+
+  // ---------------------------------------------------------------- the run
+  ResultadoExecucao BtnOkClick();
+  // Cancelar: sets the cancel flag and empties the status list.
+  void BtnFecharClick();
+  bool Cancelado() const { return cancelar_ == 1; }
+  // Text of the error that ended the last run (ResultadoExecucao::Erro).
+  const std::string& ErroExecucao() const { return erro_; }
+  const std::string& NomeArquivoZip() const { return nomeZip_; }
+
+  // Run values, set by the checks of BtnOkClick.
+  int empresa = 0;
+  std::string mesReferencia;     // "01".."12" for kind 1
+  bool lrfRelatorio = true;
+  int lrfPeriodicidade = 0;
+  std::string pasta;             // output folder at the start of the run
+
+  // ---------------------------------------------------------------- CSV writer
+  void Cria_Arquivo(const std::string& nome, const std::string& descricao);
+  // Writes one line: the fields joined by ";" and CR LF, in Windows-1252, flushed at once.
+  void EscreveLinha(const std::vector<std::string>& campos);
+  void Fechar_Arquivo(bool erro, bool temRegistros);
+  // Lines of a text file minus one (0 for an empty file).
+  static int quantaslin(const std::string& caminho);
+  // "Tamanho" of a status row: bytes / 1024 rounded half to even, + " Kb".
+  static std::string TamanhoKb(long long bytes);
+
+  // ---------------------------------------------------------------- error log
+  void Log(const std::string& arquivo, const std::string& descricao, int linha, const std::string& resolver);
+
+  // ---------------------------------------------------------------- rules shared by the generators
+  // Reference period of the chosen month in `ano`: "01/MM/yyyy" and "dd/MM/yyyy"; both
+  // empty when no month is chosen.
+  std::pair<std::string, std::string> PeriodoReferencia(const std::string& ano) const;
+  // Organ code: the integer with at least two digits ("00" for NULL or 0).
+  static std::string CodigoOrgao(const Campo& codaudesp);
+  // Organ type of TABEMPRESA.TIPO ("" for an unknown type).
+  static std::string TipoOrgao(int tipo);
+  // Municipality code: "0" and the court's code of the chosen row, zero-padded to four
+  // digits ("1338 - ABADIA DOS DOURADOS" gives "01338", "814 - BOA ESPERANÇA" "00814").
+  std::string CodigoMunicipio() const;
+  std::string Municipio4() const;  // the four digits of the code ("" when none chosen)
+  // Amount with two implied decimals, no sign: 12.5 -> "1250", 0 -> "000".
+  static std::string Valor2(double valor);
+  // Date as ddmmyyyy ("" for NULL).
+  static std::string Data8(const Campo& data);
+  // Free text cleaned: ";" to "," and line breaks removed.
+  static std::string LimpaTexto(const std::string& texto);
+  static std::string Corta(const std::string& texto, size_t n);
+  // A text field or a single blank when empty.
+  static std::string OuBranco(const std::string& texto);
+  std::string Dica(const std::string& dica, const std::string& entidade) const { return dica + entidade; }
+
+  // Progress of the current file: total rows (1 when none), one step per row.
+  void IniciaProgresso(int total);
+  void AvancaProgresso();
+  void ProcessaEventos() { ui_.ProcessaEventos(); }
+
+  // ---------------------------------------------------------------- generators
+  void AMIDE(const std::string& mes);
+  void AMORGAO(int entidade);
+
+  TDM& DM;
+  InterfaceExecucao& ui() { return ui_; }
+
+ private:
+  bool ConfereEntradas();
+  void Recusa(const std::string& texto, Controle foco, bool mudaFoco = true);
+  std::string NomeArquivo();
+  void Empacota();
+  void FechaArquivoAberto();
+
+  InterfaceExecucao& ui_;
+  int cancelar_ = 0;
+  std::string erro_;
+  std::string nomeZip_;
+
+  // writer state
+  std::FILE* arquivo_ = nullptr;
+  std::string nomeAtual_;
+  int linhaStatus_ = -1;
+  int progressoFeito_ = 0, progressoTotal_ = 0;
+  int geralFeito_ = 0, geralTotal_ = 0;
+  std::vector<int> linhasValidas_;  // status rows that still exist
+};
+
+}  // namespace gerador
