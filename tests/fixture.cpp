@@ -67,3 +67,45 @@ void BancoTeste::Executa(const std::string& sql) const {
 }
 
 }  // namespace gerador::teste
+
+#include "data/texto.h"
+#include "tests/gravador.h"
+
+namespace gerador::teste {
+
+std::vector<EntradaLog> EntradasLog(TDM& dm) {
+  std::vector<EntradaLog> out;
+  Dataset& log = dm.CdsLogErros;
+  for (log.First(); !log.Eof(); log.Next())
+    out.push_back({log.FieldByName("ARQUIVO").AsString(), static_cast<int>(log.FieldByName("LINHA").AsInteger()),
+                   log.FieldByName("DESCRICAO").AsString(), log.FieldByName("RESOLVER").AsString()});
+  return out;
+}
+
+std::string Cp(const std::string& utf8) { return Utf8ParaCp1252(utf8); }
+
+}  // namespace gerador::teste
+
+#include <zip.h>
+
+namespace gerador::teste {
+
+std::string LeEntradaZip(const std::string& arquivo, const std::string& entrada) {
+  int erro = 0;
+  zip_t* z = zip_open(arquivo.c_str(), ZIP_RDONLY, &erro);
+  if (!z) return {};
+  std::string bytes;
+  zip_stat_t st;
+  if (zip_stat(z, entrada.c_str(), 0, &st) == 0) {
+    zip_file_t* f = zip_fopen(z, entrada.c_str(), 0);
+    if (f) {
+      bytes.resize(st.size);
+      zip_fread(f, bytes.data(), st.size);
+      zip_fclose(f);
+    }
+  }
+  zip_close(z);
+  return bytes;
+}
+
+}  // namespace gerador::teste

@@ -28,3 +28,8 @@ std::string LeArquivo(const std::string& caminho);
 void GravaArquivo(const std::string& caminho, const std::string& bytes);
 
 }  // namespace gerador::teste
+
+namespace gerador::teste {
+// Bytes of one entry of a ZIP archive ("" when missing).
+std::string LeEntradaZip(const std::string& arquivo, const std::string& entrada);
+}  // namespace gerador::teste

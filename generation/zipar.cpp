@@ -1,0 +1,215 @@
+// Packing of a run's CSV files into one ZIP archive (libzip).
+#include "generation/zipar.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include "data/texto.h"
+
+namespace gerador {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kSeparadores = "/\\";
+#else
+constexpr const char* kSeparadores = "/";
+#endif
+
+// Extensions whose files are already compressed: they are stored as they are, every other
+// file is deflated. Only CSV files are packed today; the table keeps the rule in one place.
+constexpr std::array<std::string_view, 26> kExtensoesArmazenadas = {
+    "GIF", "PNG", "Z",   "ZIP", "ZOO", "ARC", "LZH",  "ARJ", "TAZ", "TGZ", "LHA", "RAR", "ACE",
+    "CAB", "GZ",  "GZIP", "JAR", "EXE", "JPG", "JPEG", "7Z",  "MP3", "WMV", "WMA", "DVR", "AVI"};
+
+bool Armazenada(const std::string& nome) {
+  const size_t ponto = nome.rfind('.');
+  if (ponto == std::string::npos) return false;
+  const std::string ext = MaiusculasAscii(std::string_view(nome).substr(ponto + 1));
+  return std::find(kExtensoesArmazenadas.begin(), kExtensoesArmazenadas.end(), ext) !=
+         kExtensoesArmazenadas.end();
+}
+
+// A file to pack: its name starts with `prefixo` (exactly) and ends in ".csv" in any case.
+bool EhCsv(const std::string& nome, const std::string& prefixo) {
+  return nome.size() >= 4 && nome.compare(0, prefixo.size(), prefixo) == 0 &&
+         MaiusculasAscii(std::string_view(nome).substr(nome.size() - 4)) == ".CSV";
+}
+
+// A candidate file: its path relative to the packed folder.
+using Relativos = std::vector<fs::path>;
+
+// Collects the CSV files of `abs` (reached as `rel` from the packed folder) into `proprios`
+// when `rel` is the folder itself, into `subpastas` otherwise, and walks down every
+// subfolder. Links to folders are not followed, so a link cannot make the walk loop.
+void Percorre(const fs::path& abs, const fs::path& rel, const std::string& prefixo,
+              Relativos& proprios, Relativos& subpastas) {
+  for (const fs::directory_entry& e :
+       fs::directory_iterator(abs, fs::directory_options::skip_permission_denied)) {
+    std::error_code ec;
+    const fs::path nome = e.path().filename();
+    if (e.is_directory(ec) && !e.is_symlink(ec)) {
+      Percorre(e.path(), rel / nome, prefixo, proprios, subpastas);
+    } else if (e.is_regular_file(ec) && EhCsv(nome.string(), prefixo)) {
+      (rel.empty() ? proprios : subpastas).push_back(rel / nome);
+    }
+  }
+}
+
+std::string MensagemLibzip(int codigo) {
+  zip_error_t erro;
+  zip_error_init_with_code(&erro, codigo);
+  std::string msg = zip_error_strerror(&erro);
+  zip_error_fini(&erro);
+  return msg;
+}
+
+std::time_t ParaTimeT(fs::file_time_type quando) {
+  const auto sistema = std::chrono::file_clock::to_sys(quando);
+  return std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(sistema));
+}
+
+}  // namespace
+
+// The archive is built under a hidden temporary name in the archive's own folder
+// (".<name>.parcial", which matches neither "*.csv" nor "*.zip") and renamed onto its final
+// name only once libzip has closed it successfully; an older archive of the same name stays
+// untouched until then. When the folder holds no CSV file at all the packing is refused:
+// a run always writes files, so an empty archive would only hide a fault.
+ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo) {
+  // `pasta` is a plain prefix: the text up to its last separator is the folder, the rest
+  // (normally empty) is the start every packed file name must have.
+  const size_t sep = pasta.find_last_of(kSeparadores);
+  const std::string textoPasta = sep == std::string::npos ? std::string() : pasta.substr(0, sep + 1);
+  const std::string prefixo = sep == std::string::npos ? pasta : pasta.substr(sep + 1);
+  const fs::path raiz = textoPasta.empty() ? fs::path(".") : fs::path(textoPasta);
+  const std::string nomePasta = textoPasta.empty() ? std::string(".") : textoPasta;
+
+  std::error_code ec;
+  if (!fs::is_directory(raiz, ec))
+    throw ErroCompactacao("Pasta não encontrada: " + nomePasta);
+
+  Relativos proprios, subpastas;
+  try {
+    Percorre(raiz, fs::path(), prefixo, proprios, subpastas);
+  } catch (const fs::filesystem_error& e) {
+    throw ErroCompactacao("Não foi possível ler a pasta " + nomePasta + ": " + e.code().message());
+  }
+  std::sort(proprios.begin(), proprios.end());
+  std::sort(subpastas.begin(), subpastas.end());  // by folder, then name, level by level
+  if (proprios.empty() && subpastas.empty())
+    throw ErroCompactacao("Nenhum arquivo CSV encontrado em " + nomePasta);
+
+  ResultadoCompactacao resultado;
+  resultado.arquivo = pasta + nomeArquivo;
+  const fs::path destino(resultado.arquivo);
+  if (!destino.has_filename())
+    throw ErroCompactacao("Nome de arquivo inválido para a compactação: " + resultado.arquivo);
+  const fs::path temporario = destino.parent_path() / ("." + destino.filename().string() + ".parcial");
+
+  const auto falha = [&](const std::string& motivo) {
+    std::error_code ignorado;
+    if (fs::is_regular_file(temporario, ignorado)) fs::remove(temporario, ignorado);
+    return ErroCompactacao("Não foi possível compactar os arquivos em " + resultado.arquivo + ": " +
+                           motivo);
+  };
+
+  // A temporary file left by an interrupted run is ours to replace.
+  if (fs::is_regular_file(temporario, ec)) fs::remove(temporario, ec);
+
+  int codigo = 0;
+  zip_t* zip = zip_open(temporario.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+  if (zip == nullptr) throw falha(MensagemLibzip(codigo));
+
+  std::set<std::string> nomesUsados;  // entry names in upper case
+  const auto adiciona = [&](const fs::path& relativo) {
+    const std::string nome = relativo.filename().string();
+    const std::string caminho = textoPasta + relativo.string();
+    if (!nomesUsados.insert(Maiusculas(nome)).second) {
+      resultado.ignorados.push_back(caminho);
+      return true;
+    }
+    zip_source_t* fonte = zip_source_file(zip, caminho.empty() ? "." : caminho.c_str(), 0, -1);
+    if (fonte == nullptr) return false;
+    const zip_int64_t indice = zip_file_add(zip, nome.c_str(), fonte, ZIP_FL_ENC_UTF_8);
+    if (indice < 0) {
+      zip_source_free(fonte);
+      return false;
+    }
+    const zip_uint64_t i = static_cast<zip_uint64_t>(indice);
+    if (zip_set_file_compression(zip, i, Armazenada(nome) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
+      return false;
+    std::error_code semHora;
+    const fs::file_time_type quando = fs::last_write_time(caminho, semHora);
+    if (!semHora && zip_file_set_mtime(zip, i, ParaTimeT(quando), 0) != 0) return false;
+    resultado.incluidos.push_back(caminho);
+    return true;
+  };
+
+  for (const Relativos* lista : {&proprios, &subpastas}) {
+    for (const fs::path& relativo : *lista) {
+      if (!adiciona(relativo)) {
+        const std::string motivo = zip_strerror(zip);
+        zip_discard(zip);
+        throw falha(motivo);
+      }
+    }
+  }
+
+  if (zip_close(zip) != 0) {
+    const std::string motivo = zip_strerror(zip);
+    zip_discard(zip);
+    throw falha(motivo);
+  }
+  fs::rename(temporario, destino, ec);
+  if (ec) throw falha(ec.message());
+  return resultado;
+}
+
+std::vector<EntradaZip> LeEntradasZip(const std::string& arquivo) {
+  int codigo = 0;
+  zip_t* zip = zip_open(arquivo.c_str(), ZIP_RDONLY, &codigo);
+  if (zip == nullptr)
+    throw ErroCompactacao("Não foi possível ler o arquivo compactado " + arquivo + ": " +
+                          MensagemLibzip(codigo));
+  std::vector<EntradaZip> entradas;
+  const zip_int64_t total = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < total; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+      const std::string motivo = zip_strerror(zip);
+      zip_discard(zip);
+      throw ErroCompactacao("Não foi possível ler o arquivo compactado " + arquivo + ": " + motivo);
+    }
+    EntradaZip e;
+    e.nome = st.name != nullptr ? st.name : "";
+    e.tamanho = st.size;
+    e.comprimida = st.comp_method != ZIP_CM_STORE;
+    entradas.push_back(std::move(e));
+  }
+  zip_discard(zip);
+  return entradas;
+}
+
+// The extension is the text from the last "." before the final character to the end; when
+// it is not ".zip" in any case (or there is no dot), ".zip" is appended.
+std::string SetNewZipFile(const std::string& caminho) {
+  const size_t ponto = caminho.size() < 2 ? std::string::npos : caminho.rfind('.', caminho.size() - 2);
+  if (ponto != std::string::npos && MaiusculasAscii(std::string_view(caminho).substr(ponto)) == ".ZIP")
+    return caminho;
+  return caminho + ".zip";
+}
+
+}  // namespace gerador

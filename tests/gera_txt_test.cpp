@@ -1,0 +1,379 @@
+// The run engine end to end: input checks, the monthly identification and organ files,
+// packing, the error log, cancel and failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/configuracao.h"
+#include "data/texto.h"
+#include "generation/funcoes.h"
+#include "generation/gera_txt.h"
+#include "generation/municipios.h"
+#include "generation/zipar.h"
+#include "tests/fixture.h"
+#include "tests/gravador.h"
+
+namespace gerador::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCompleto = R"SQL(
+INSERT INTO CADCLI (EMPRESA, CLNT1, MEXER, HABITANTES) VALUES (1, 'PREFEITURA DE TESTE', '2012', 10000);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CGC, CODAUDESP, ENDERECO, BAIRRO, CEP, FONE, EMAIL_EMPRESA,
+  NOME_GESTOR, RG_GESTOR, RG_EMISSOR_GESTOR, CPF_GESTOR, INIMANDATO_GESTOR, FIMMANDATO_GESTOR, END_GESTOR, BAIRRO_GESTOR, CEP_GESTOR, FONE_GESTOR, EMAIL_GESTOR,
+  NOME_CONT, RG_CONT, RG_EMISSOR_CONT, CPF_CONT, CRC_CONT, CRC_CONT_UF, INIMANDATO_CONTADOR, FIMMANDATO_CONTADOR, END_CONT, BAIRRO_CONT, CEP_CONT, FONE_CONT, EMAIL_CONT,
+  NOME_AUTORID, RG_AUTORID, RG_EMISSOR_AUTORID, CPF_AUTORID, INIMANDATO_AUTORIDADE, FIMMANDATO_AUTORIDADE, END_AUTORID, BAIRRO_AUTORID, CEP_AUTORID, FONE_AUTORID, EMAIL_AUTORID,
+  NOME_ORDENA, RG_ORDENA, RG_EMISSOR_ORDENA, CPF_ORDENA, CARGO_ORDENA, INIMANDATO_ORDENADOR, FIMMANDATO_ORDENADOR, END_ORDENA, BAIRRO_ORDENA, CEP_ORDENA, FONE_ORDENA, EMAIL_ORDENA)
+VALUES (1, 'PREFEITURA; DE AÇUCENA', 1, '12.345.678/0001-90', 2, 'PRAÇA 1', 'CENTRO', '35150-000', '(33) 3298-1100', 'pm@x.br',
+  'JOÃO
+SILVA', 'MG-12.345.678', 'SSP/MG', '111.222.333-44', '2009-01-01', '2012-12-31', 'RUA A; 1', 'CENTRO', '35150-001', '3333', 'g@x.br',
+  'MARIA', 'M-9', 'SSP', '222', 'CRC-12345678901', 'MG', '2009-01-01', '2012-12-31', 'RUA B', 'B2', '35150-002', '4444', 'c@x.br',
+  'JOSÉ', '77', 'PC', '333', '2009-01-01', '2012-12-31', 'RUA C', 'B3', '35150-003', '5555', 'a@x.br',
+  'ANA', '88', 'PC', '444', 'SECRETÁRIA', '2009-01-01', '2012-12-31', 'RUA D', 'B4', '35150-004', '6666', 'o@x.br');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CGC, CODAUDESP) VALUES (2, 'CÂMARA', 2, '98.765.432/0001-10', NULL);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (12, 'AUTARQUIA', 11, 5);
+)SQL";
+
+class ExecucaoTest : public ::testing::Test {
+ protected:
+  explicit ExecucaoTest(const char* sql = kCompleto) : banco_(sql), g_(dm_, ui_) {
+    dm_.Conecta();
+    g_.ComboBox_mun = "1338 - ABADIA DOS DOURADOS";
+    g_.edEmpresa = "1";
+    g_.rzradio_doc = 1;
+    g_.RzRadioGroup_lrf = 0;
+    g_.combobox_mes = "03 - Março";
+    g_.combobox_mes_index = 2;
+    g_.edpasta = banco_.saida;
+  }
+  std::string Zip(const std::string& nome) const { return banco_.saida + nome; }
+  std::string ErrologPath() const { return banco_.pasta + "ARQ2012/ERROLOG.XML"; }
+  static std::string Hoje8() { return Somente_Numeros(FormataData(DataHora::Agora())); }
+
+  BancoTeste banco_;
+  TDM dm_;
+  Gravador ui_;
+  GeraTxt g_;
+};
+
+TEST_F(ExecucaoTest, MensalCompletoGeraIdeOrgaoEZip) {
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
+  const std::string zip = Zip("AM_01338_02_03_2012.ZIP");
+  ASSERT_TRUE(fs::exists(zip));
+  // Loose files deleted once the archive holds them.
+  EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));
+  EXPECT_FALSE(fs::exists(banco_.saida + "ORGAO.CSV"));
+  auto entradas = LeEntradasZip(zip);
+  ASSERT_EQ(entradas.size(), 2u);
+  EXPECT_EQ(entradas[0].nome, "IDE.CSV");
+  EXPECT_TRUE(entradas[0].comprimida);
+
+  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "01338;12345678000190;02;02;2012;03;" + Hoje8() + "\r\n");
+  const std::string orgao = LeEntradaZip(zip, "ORGAO.CSV");
+  const std::string esperado = Cp(
+      // ";" and line breaks of free texts never split the line.
+      "10;02;PREFEITURA, DE AÇUCENA;02;12345678000190;PRAÇA 1;CENTRO;35150000;3332981100;pm@x.br\r\n"
+      "11;01;JOÃOSILVA;12345678;SSP/MG;11122233344; ; ; ;01032012;31032012;RUA A, 1;CENTRO;01338;MG;35150001;3333;g@x.br\r\n"
+      "11;02;MARIA;9;SSP;222;CRC-1234567;MG; ;01032012;31032012;RUA B;B2;01338;MG;35150002;4444;c@x.br\r\n"
+      "11;03;JOSÉ;77;PC;333; ; ; ;01032012;31032012;RUA C;B3;01338;MG;35150003;5555;a@x.br\r\n"
+      "11;04;ANA;88;PC;444; ; ;SECRETÁRIA;01032012;31032012;RUA D;B4;01338;MG;35150004;6666;o@x.br\r\n");
+  EXPECT_EQ(orgao, esperado);
+
+  // Status rows, overall progress and the final message.
+  ASSERT_EQ(ui_.linhas.size(), 2u);
+  EXPECT_EQ(ui_.linhas[0].descricao, "IDENTIFICAÇÃO DO MUNICÍPIO");
+  EXPECT_EQ(ui_.linhas[0].status.linhas, "1");
+  EXPECT_EQ(ui_.linhas[0].status.tamanho, "0 Kb");
+  EXPECT_EQ(ui_.linhas[0].status.imagem, ImagemStatus::Sucesso);
+  EXPECT_EQ(ui_.linhas[1].status.linhas, "5");
+  EXPECT_EQ(ui_.linhas[1].status.data, FormataData(DataHora::Agora()));
+  EXPECT_EQ(ui_.linhas[1].progressoFeito, ui_.linhas[1].progressoTotal);
+  EXPECT_EQ(ui_.geralFeito, 2);
+  EXPECT_EQ(ui_.geralTotal, 2);
+  ASSERT_FALSE(ui_.mensagens.empty());
+  EXPECT_EQ(ui_.mensagens.back().texto, "Fim da Geração dos Arquivos com sucesso!");
+  EXPECT_TRUE(EntradasLog(dm_).empty());
+  EXPECT_FALSE(ui_.executando);
+  // The caption shows the archive's folder.
+  ASSERT_FALSE(ui_.titulos.empty());
+  EXPECT_EQ(ui_.titulos.back() + "/", banco_.saida);
+  // A run without gaps stores a log with its fields and no row.
+  const std::string xml = LeArquivo(ErrologPath());
+  EXPECT_NE(xml.find("attrname=\"DESCRICAO\""), std::string::npos);
+  EXPECT_EQ(xml.find("<ROW "), std::string::npos);
+}
+
+TEST_F(ExecucaoTest, EntidadeSemNadaPreenchidoRegistraCadaFalta) {
+  g_.edEmpresa = "2";
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
+  const std::string zip = Zip("AM_01338_00_03_2012.ZIP");
+  ASSERT_TRUE(fs::exists(zip));
+  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "01338;12345678000190;00;01;2012;03;" + Hoje8() + "\r\n");
+  EXPECT_EQ(LeEntradaZip(zip, "ORGAO.CSV"),
+            Cp("10;00;CÂMARA;01;98765432000110;;;;;\r\n"
+               "11;01;;;;; ; ; ;01032012;31032012;;;01338;MG;;;\r\n"
+               "11;02;;;;;;; ;01032012;31032012;;;01338;MG;;;\r\n"
+               "11;03;;;;; ; ; ;01032012;31032012;;;01338;MG;;;\r\n"
+               "11;04;;;;; ; ;;01032012;31032012;;;01338;MG;;;\r\n"));
+  auto log = EntradasLog(dm_);
+  ASSERT_EQ(log.size(), 1u + 52u);
+  EXPECT_EQ(log[0], (EntradaLog{"IDE", 1, "CÓDIGO DO ORGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO INFORMADO.  ",
+                                "INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  CÂMARA"}));
+  EXPECT_EQ(log[1], (EntradaLog{"ORGAO", 1, "CEP NÃO INFORMADO ",
+                                "INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE \rENTIDADE:  CÂMARA"}));
+  EXPECT_EQ(log[2].descricao, "TELEFONE NÃO INFORMADO ");
+  EXPECT_EQ(log[2].resolver, "INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE\rENTIDADE:  CÂMARA");
+  EXPECT_EQ(log[6].descricao, "NOME DO GESTOR DO ORGÃO NÃO INFORMADO ");
+  EXPECT_EQ(log[16].descricao, "CEP DO GESTOR NÃO INFORMADO ");
+  EXPECT_EQ(log[17].descricao, "NOME DO CONTADOR NÃO INFORMADO ");
+  EXPECT_EQ(log[21].descricao, "CRC DO CONTADOR NÃO INFORMADO ");
+  EXPECT_EQ(log[41].descricao, "NOME DO AUTORIZADOR DE DESPESA DA ENTIDADE NÃO INFORMADO ");
+  EXPECT_EQ(log[45].descricao, "CARGO DO AUTORIZADOR DE DESPESA DA ENTIDADE NÃO INFORMADO ");
+  EXPECT_EQ(log.back().descricao, "EMAIL DO AUTORIZADOR DE DESPESA DA ENTIDADE NÃO INFORMADO ");
+  EXPECT_EQ(ui_.mensagens.back().texto, "Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS");
+  // The stored log reads back with its CR intact.
+  TDM outro;
+  outro.CdsLogErros.LoadFromFile(ErrologPath());
+  EXPECT_EQ(EntradasLog(outro), log);
+}
+
+TEST_F(ExecucaoTest, EntidadeInexistenteEMunicipioDeTresDigitos) {
+  g_.edEmpresa = "77";
+  g_.ComboBox_mun = ListaMunicipios()[IndiceMunicipio("814")];
+  ASSERT_EQ(g_.ComboBox_mun, "814 - BOA ESPERANÇA");
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
+  const std::string zip = Zip("AM_00814_00_03_2012.ZIP");
+  ASSERT_TRUE(fs::exists(zip));
+  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "00814;12345678000190;00;;2012;03;" + Hoje8() + "\r\n");
+  EXPECT_EQ(LeEntradaZip(zip, "ORGAO.CSV"), "");
+  const LinhaGravada* orgao = ui_.Linha("ORGAO.CSV");
+  ASSERT_NE(orgao, nullptr);
+  EXPECT_EQ(orgao->status.imagem, ImagemStatus::SemRegistros);
+  EXPECT_EQ(orgao->status.linhas, "1");
+  EXPECT_EQ(orgao->status.tamanho, "0 Kb");
+  auto log = EntradasLog(dm_);
+  ASSERT_EQ(log.size(), 1u);  // the organ code, with an empty entity name
+  EXPECT_EQ(log[0].resolver, "INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  ");
+}
+
+struct CasoRecusa {
+  const char* nome;
+  std::function<void(GeraTxt&)> altera;
+  const char* mensagem;
+  std::optional<Controle> foco;
+};
+
+TEST_F(ExecucaoTest, RecusasNaOrdemSemTocarEmArquivos) {
+  const CasoRecusa casos[] = {
+      {"sem tipo", [](GeraTxt& g) { g.rzradio_doc = -1; g.ComboBox_mun.clear(); }, "Selecione pelo menos um ", std::nullopt},
+      {"sem municipio", [](GeraTxt& g) { g.ComboBox_mun.clear(); g.edEmpresa.clear(); }, "Escolha o Município!", Controle::Municipio},
+      {"sem entidade", [](GeraTxt& g) { g.edEmpresa.clear(); g.combobox_mes.clear(); }, "Escolha uma Entidade Contábil!", Controle::Entidade},
+      {"entidade com letras", [](GeraTxt& g) { g.edEmpresa = "1 or 1=1"; }, "Entidade Contábil inválida! Informe somente o número da entidade.", Controle::Entidade},
+      {"entidade negativa", [](GeraTxt& g) { g.edEmpresa = "-1"; }, "Entidade Contábil inválida! Informe somente o número da entidade.", Controle::Entidade},
+      {"lrf sem opcao", [](GeraTxt& g) { g.RzRadioGroup_lrf = -1; }, "Selecione o Relatório LRF", std::nullopt},
+      {"mes vazio", [](GeraTxt& g) { g.combobox_mes.clear(); g.combobox_mes_index = -1; }, "Escolha o Mês de Referência!", Controle::Mes},
+      {"mes inicial", [](GeraTxt& g) { g.combobox_mes = " <Escolha o Mês>"; g.combobox_mes_index = -1; }, "Escolha o Mes!", Controle::Mes},
+      {"mes digitado", [](GeraTxt& g) { g.combobox_mes = "03"; g.combobox_mes_index = -1; }, "Escolha o Mes!", Controle::Mes},
+      {"pasta em branco", [](GeraTxt& g) { g.edpasta = "   "; }, "Escolha o local onde será gravados os arquivos!", Controle::Pasta},
+  };
+  GravaArquivo(ErrologPath(), "anterior");
+  for (const auto& c : casos) {
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    g.ComboBox_mun = g_.ComboBox_mun;
+    g.edEmpresa = g_.edEmpresa;
+    g.rzradio_doc = g_.rzradio_doc;
+    g.RzRadioGroup_lrf = g_.RzRadioGroup_lrf;
+    g.combobox_mes = g_.combobox_mes;
+    g.combobox_mes_index = g_.combobox_mes_index;
+    g.edpasta = g_.edpasta;
+    c.altera(g);
+    EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Recusada) << c.nome;
+    ASSERT_EQ(ui.mensagens.size(), 1u) << c.nome;
+    EXPECT_EQ(ui.mensagens[0].texto, c.mensagem) << c.nome;
+    EXPECT_EQ(ui.mensagens[0].titulo, "Atenção") << c.nome;
+    EXPECT_EQ(ui.mensagens[0].icone, Icone::Informacao) << c.nome;
+    if (c.foco) {
+      ASSERT_EQ(ui.focos.size(), 1u) << c.nome;
+      EXPECT_EQ(ui.focos[0], *c.foco) << c.nome;
+    } else {
+      EXPECT_TRUE(ui.focos.empty()) << c.nome;
+    }
+    EXPECT_TRUE(ui.linhas.empty()) << c.nome;
+  }
+  EXPECT_TRUE(fs::is_empty(banco_.saida));
+  EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
+}
+
+TEST_F(ExecucaoTest, HabitantesDecidemOsRelatoriosLrf) {
+  struct Caso {
+    int habitantes;
+    int opcao;
+    bool relatorio;
+    int periodicidade;
+  };
+  const Caso casos[] = {{49999, 1, true, 2}, {49999, 0, true, 1}, {50000, 1, false, 0}, {50000, -1, false, 0}};
+  for (const auto& c : casos) {
+    banco_.Executa("UPDATE CADCLI SET HABITANTES = " + std::to_string(c.habitantes) + ";");
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    g.ComboBox_mun = g_.ComboBox_mun;
+    g.edEmpresa = "1";
+    g.rzradio_doc = 1;
+    g.RzRadioGroup_lrf = c.opcao;
+    g.combobox_mes = g_.combobox_mes;
+    g.edpasta = g_.edpasta;
+    EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Concluida) << c.habitantes;
+    EXPECT_EQ(g.lrfRelatorio, c.relatorio) << c.habitantes;
+    EXPECT_EQ(g.lrfPeriodicidade, c.periodicidade) << c.habitantes;
+  }
+  // Not a city hall: true and 0 whatever the LRF group shows.
+  Gravador ui;
+  GeraTxt g(dm_, ui);
+  g.ComboBox_mun = g_.ComboBox_mun;
+  g.edEmpresa = "2";
+  g.rzradio_doc = 1;
+  g.RzRadioGroup_lrf = -1;
+  g.combobox_mes = g_.combobox_mes;
+  g.edpasta = g_.edpasta;
+  EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Concluida);
+  EXPECT_TRUE(g.lrfRelatorio);
+  EXPECT_EQ(g.lrfPeriodicidade, 0);
+  // No inhabitants recorded: refused.
+  banco_.Executa("UPDATE CADCLI SET HABITANTES = 0;");
+  Gravador ui2;
+  GeraTxt g2(dm_, ui2);
+  g2.ComboBox_mun = g_.ComboBox_mun;
+  g2.edEmpresa = "1";
+  g2.rzradio_doc = 1;
+  g2.combobox_mes = g_.combobox_mes;
+  g2.edpasta = g_.edpasta;
+  EXPECT_EQ(g2.BtnOkClick(), ResultadoExecucao::Recusada);
+  EXPECT_EQ(ui2.mensagens.at(0).texto, "Informe o nº de Habitantes do Município em Configurações / Entidades");
+}
+
+TEST_F(ExecucaoTest, CancelarNoMeioNaoEmpacotaNemGravaOLog) {
+  GravaArquivo(ErrologPath(), "anterior");
+  ui_.aoProcessar = [&] {
+    if (ui_.Linha("ORGAO.CSV")) g_.BtnFecharClick();
+  };
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
+  EXPECT_TRUE(ui_.linhas.empty());
+  EXPECT_FALSE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
+  EXPECT_TRUE(fs::exists(banco_.saida + "IDE.CSV"));  // finished files stay, unpacked
+  EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
+  EXPECT_TRUE(ui_.mensagens.empty());
+  EXPECT_FALSE(ui_.executando);
+}
+
+TEST_F(ExecucaoTest, PastaDeSaidaInexistenteTerminaComOErro) {
+  GravaArquivo(ErrologPath(), "anterior");
+  g_.edpasta = banco_.saida + "nao/existe/";
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Erro);
+  EXPECT_NE(g_.ErroExecucao().find("IDE.CSV"), std::string::npos) << g_.ErroExecucao();
+  ASSERT_EQ(ui_.mensagens.size(), 1u);
+  EXPECT_EQ(ui_.mensagens[0].titulo, "Erro");
+  EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
+  EXPECT_FALSE(ui_.executando);
+}
+
+TEST_F(ExecucaoTest, PastaDeSaidaQueEUmArquivoTerminaComOErro) {
+  GravaArquivo(banco_.saida + "arquivo", "x");
+  g_.edpasta = banco_.saida + "arquivo/";
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Erro);
+  EXPECT_TRUE(fs::is_regular_file(banco_.saida + "arquivo"));
+}
+
+TEST_F(ExecucaoTest, ZipLevaCsvAnterioresESubpastasEApagaSoOQueGuarda) {
+  fs::create_directories(banco_.saida + "antigos/mais");
+  GravaArquivo(banco_.saida + "REC.CSV", "de outra geração\r\n");
+  GravaArquivo(banco_.saida + "antigos/mais/LOA.CSV", "lei\r\n");
+  GravaArquivo(banco_.saida + "antigos/IDE.CSV", "outro IDE com o mesmo nome\r\n");
+  GravaArquivo(banco_.saida + "leia-me.txt", "não é CSV");
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
+  const std::string zip = Zip("AM_01338_02_03_2012.ZIP");
+  std::vector<std::string> nomes;
+  for (const auto& e : LeEntradasZip(zip)) nomes.push_back(e.nome);
+  EXPECT_EQ(nomes, (std::vector<std::string>{"IDE.CSV", "ORGAO.CSV", "REC.CSV", "LOA.CSV"}));
+  // This run's IDE.CSV is the one packed; the one in the subfolder is left out, with a word.
+  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV").substr(0, 6), "01338;");
+  bool avisou = false;
+  for (const auto& m : ui_.mensagens) avisou |= m.texto.find("antigos/IDE.CSV") != std::string::npos;
+  EXPECT_TRUE(avisou);
+  // Only this run's files are deleted; the others stay where they were.
+  EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));
+  EXPECT_TRUE(fs::exists(banco_.saida + "REC.CSV"));
+  EXPECT_TRUE(fs::exists(banco_.saida + "antigos/IDE.CSV"));
+  EXPECT_TRUE(fs::exists(banco_.saida + "leia-me.txt"));
+  // A second run replaces the archive and the stored log as a whole.
+  Gravador ui2;
+  GeraTxt g2(dm_, ui2);
+  g2.ComboBox_mun = g_.ComboBox_mun;
+  g2.edEmpresa = "2";
+  g2.rzradio_doc = 1;
+  g2.combobox_mes = g_.combobox_mes;
+  g2.edpasta = g_.edpasta;
+  ASSERT_EQ(g2.BtnOkClick(), ResultadoExecucao::Concluida);
+  EXPECT_TRUE(fs::exists(Zip("AM_01338_00_03_2012.ZIP")));
+  TDM outro;
+  outro.CdsLogErros.LoadFromFile(ErrologPath());
+  EXPECT_EQ(EntradasLog(outro).size(), 53u);
+}
+
+TEST(EscritorTest, TamanhoEmKbArredondaMetadeParaPar) {
+  const std::pair<long long, const char*> casos[] = {
+      {0, "0 Kb"}, {511, "0 Kb"}, {512, "0 Kb"}, {513, "1 Kb"}, {1024, "1 Kb"}, {1536, "2 Kb"}, {2560, "2 Kb"}, {3584, "4 Kb"}};
+  for (const auto& [bytes, esperado] : casos) EXPECT_EQ(GeraTxt::TamanhoKb(bytes), esperado) << bytes;
+}
+
+TEST(EscritorTest, QuantasLinhas) {
+  const std::string pasta = PastaTemporaria("gerador-linhas");
+  const std::pair<const char*, int> casos[] = {{"", 0}, {"a\r\n", 0}, {"a\r\nb\r\nc\r\n", 2}, {"a\r\nb", 1}};
+  for (const auto& [texto, n] : casos) {
+    GravaArquivo(pasta + "x.CSV", texto);
+    EXPECT_EQ(GeraTxt::quantaslin(pasta + "x.CSV"), n) << texto;
+  }
+  fs::remove_all(pasta);
+}
+
+TEST(RegrasTest, CodigosEPeriodo) {
+  TDM dm;
+  Gravador ui;
+  GeraTxt g(dm, ui);
+  EXPECT_EQ(GeraTxt::TipoOrgao(1), "02");
+  EXPECT_EQ(GeraTxt::TipoOrgao(2), "01");
+  EXPECT_EQ(GeraTxt::TipoOrgao(10), "07");
+  EXPECT_EQ(GeraTxt::TipoOrgao(11), "");
+  EXPECT_EQ(GeraTxt::TipoOrgao(0), "");
+  EXPECT_EQ(GeraTxt::Valor2(12.5), "1250");
+  EXPECT_EQ(GeraTxt::Valor2(0), "000");
+  EXPECT_EQ(GeraTxt::Valor2(-3), "300");
+  g.ComboBox_mun = "1338 - ABADIA DOS DOURADOS";
+  EXPECT_EQ(g.CodigoMunicipio(), "01338");
+  g.ComboBox_mun = "814 - BOA ESPERANÇA";
+  EXPECT_EQ(g.CodigoMunicipio(), "00814");
+  g.ComboBox_mun.clear();
+  EXPECT_EQ(g.Municipio4(), "");
+  g.combobox_mes_index = 1;
+  EXPECT_EQ(g.PeriodoReferencia("2012"), std::make_pair(std::string("01/02/2012"), std::string("29/02/2012")));
+  EXPECT_EQ(g.PeriodoReferencia("2013").second, "28/02/2013");
+  g.combobox_mes_index = 0;
+  EXPECT_EQ(g.PeriodoReferencia("2013").second, "31/01/2013");
+  g.combobox_mes_index = -1;
+  EXPECT_EQ(g.PeriodoReferencia("2013").first, "");
+  EXPECT_EQ(GeraTxt::LimpaTexto("a;b\r\nc"), "a,bc");
+}
+
+TEST_F(ExecucaoTest, LogCortaEm5000ENadaDepoisDeCancelar) {
+  dm_.CriaLogErros();
+  g_.Log("X", std::string(6000, 'a'), 3, "dica");
+  dm_.CdsLogErros.First();
+  EXPECT_EQ(dm_.CdsLogErros.FieldByName("DESCRICAO").AsString().size(), 5000u);
+  g_.BtnFecharClick();
+  g_.Log("X", "depois", 4, "dica");
+  EXPECT_EQ(dm_.CdsLogErros.RecordCount(), 1);
+}
+
+}  // namespace
+}  // namespace gerador::teste
