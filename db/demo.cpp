@@ -5,6 +5,11 @@
 
 namespace gerador {
 
+// The demo's planning instruments (db/demo_planejamento.cpp) and budget execution of the
+// year (db/demo_execucao.cpp).
+std::string DadosDemoPlanejamento();
+std::string DadosDemoExecucao();
+
 const char* const kAnoDemo = "2012";
 const char* const kMunicipioDemo = "1342";
 
@@ -59,7 +64,7 @@ std::string ConstroiDemo(const std::string& pasta) {
   const std::string banco = dirAno + SeparadorLocal() + "TAVO" + kAnoDemo + ".FDB";
   std::error_code ec;
   fs::remove(banco, ec);
-  CriaBancoDoEsquema(banco, kDadosDemo);
+  CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao());
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
   return ini;

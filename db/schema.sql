@@ -132,3 +132,6 @@ CREATE TABLE TABMUNICIPIO (
   COCEP VARCHAR(10),
   CONSTRAINT PK_TABMUNICIPIO PRIMARY KEY (CODIGO)
 );
+
+-- ---------------------------------------------------------------- planning
+-- ---------------------------------------------------------------- budget execution

@@ -105,8 +105,11 @@ class GeraTxt {
   void ProcessaEventos() { ui_.ProcessaEventos(); }
 
   // ---------------------------------------------------------------- generators
+  // monthly follow-up: identification and organs (generation/monthly/identificacao.cpp)
   void AMIDE(const std::string& mes);
   void AMORGAO(int entidade);
+  // monthly follow-up: revenue, budget changes, commitments, liquidations (generation/monthly/)
+  // planning instruments and inclusion of programmes (generation/planning/)
 
   TDM& DM;
   InterfaceExecucao& ui() { return ui_; }

@@ -6,9 +6,11 @@ namespace gerador {
 
 const std::vector<DefGerador>& TabelaGeradores() {
   static const std::vector<DefGerador> tabela = {
+      // 0: planning instruments
       // 1: monthly follow-up
       {1, "IDE", [](GeraTxt& g) { g.AMIDE(g.mesReferencia); }},
       {1, "ORGAO", [](GeraTxt& g) { g.AMORGAO(g.empresa); }},
+      // 2: inclusion of programmes
   };
   return tabela;
 }
