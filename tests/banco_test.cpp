@@ -64,6 +64,32 @@ TEST_F(BancoTest, ConversoesDeLeitura) {
   EXPECT_EQ(d.FieldByName("CODAUDESP").AsString(), "");
   EXPECT_EQ(d.FieldByName("CODAUDESP").AsInteger(), 0);
   EXPECT_EQ(d.FieldByName("INIMANDATO_GESTOR").AsString(), "");
+  // Text blobs are read whole.
+  d.SetCommandText("select cast(rpad('', 30000, 'ação ') as blob sub_type text) || rpad('', 30000, 'ação ') as memo "
+                   "from rdb$database");
+  d.Open();
+  EXPECT_EQ(d.FieldByName("MEMO").DataType(), TipoCampo::Memo);
+  EXPECT_EQ(ContaCaracteres(d.FieldByName("MEMO").AsString()), 60000u);
+  EXPECT_EQ(PrimeirosCaracteres(d.FieldByName("MEMO").AsString(), 9), "ação ação");
+}
+
+TEST(DatasetMemoriaTest, GuardaLinhasAoFecharEAbrirAteEsvaziar) {
+  Dataset t("cds_temp_1");
+  t.AddFieldDef("NOME", TipoCampo::String, 5);
+  t.AddFieldDef("VALOR", TipoCampo::Float);
+  t.CreateDataSet();
+  t.Append();
+  t.FieldByName("nome").SetValue(Valor("ABCDEFG"));  // cut to the field's width
+  t.FieldByName("VALOR").SetValue(Valor("2,5"));
+  t.Post();
+  t.Close();
+  t.Open();
+  ASSERT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "ABCDE");
+  EXPECT_DOUBLE_EQ(t.FieldByName("VALOR").AsFloat(), 2.5);
+  t.EmptyDataSet();
+  EXPECT_EQ(t.RecordCount(), 0);
+  EXPECT_TRUE(t.Eof());
 }
 
 TEST_F(BancoTest, NovoTextoFechaERoda) {

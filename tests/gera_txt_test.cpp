@@ -321,6 +321,17 @@ TEST_F(ExecucaoTest, ZipLevaCsvAnterioresESubpastasEApagaSoOQueGuarda) {
   EXPECT_EQ(EntradasLog(outro).size(), 53u);
 }
 
+TEST_F(ExecucaoTest, CaminhoLongoTambemEApagadoDepoisDeCompactar) {
+  const std::string longa = banco_.saida + std::string(60, 'p') + "/" + std::string(60, 'q') + "/";
+  fs::create_directories(longa);
+  g_.edpasta = longa;
+  ASSERT_GT((longa + "ORGAO.CSV").size(), 100u);
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
+  EXPECT_TRUE(fs::exists(longa + "AM_01338_02_03_2012.ZIP"));
+  EXPECT_FALSE(fs::exists(longa + "ORGAO.CSV"));
+  EXPECT_FALSE(fs::exists(longa + "IDE.CSV"));
+}
+
 TEST(EscritorTest, TamanhoEmKbArredondaMetadeParaPar) {
   const std::pair<long long, const char*> casos[] = {
       {0, "0 Kb"}, {511, "0 Kb"}, {512, "0 Kb"}, {513, "1 Kb"}, {1024, "1 Kb"}, {1536, "2 Kb"}, {2560, "2 Kb"}, {3584, "4 Kb"}};
