@@ -47,6 +47,16 @@ class ExecucaoTest : public ::testing::Test {
     g_.combobox_mes_index = 2;
     g_.edpasta = banco_.saida;
   }
+  // Another run of the same window inputs, on its own recorder.
+  void CopiaEntradas(GeraTxt& g) const {
+    g.ComboBox_mun = g_.ComboBox_mun;
+    g.edEmpresa = g_.edEmpresa;
+    g.rzradio_doc = g_.rzradio_doc;
+    g.RzRadioGroup_lrf = g_.RzRadioGroup_lrf;
+    g.combobox_mes = g_.combobox_mes;
+    g.combobox_mes_index = g_.combobox_mes_index;
+    g.edpasta = g_.edpasta;
+  }
   std::string Zip(const std::string& nome) const { return banco_.saida + nome; }
   std::string ErrologPath() const { return banco_.pasta + "ARQ2012/ERROLOG.XML"; }
   static std::string Hoje8() { return Somente_Numeros(FormataData(DataHora::Agora())); }
@@ -181,13 +191,7 @@ TEST_F(ExecucaoTest, RecusasNaOrdemSemTocarEmArquivos) {
   for (const auto& c : casos) {
     Gravador ui;
     GeraTxt g(dm_, ui);
-    g.ComboBox_mun = g_.ComboBox_mun;
-    g.edEmpresa = g_.edEmpresa;
-    g.rzradio_doc = g_.rzradio_doc;
-    g.RzRadioGroup_lrf = g_.RzRadioGroup_lrf;
-    g.combobox_mes = g_.combobox_mes;
-    g.combobox_mes_index = g_.combobox_mes_index;
-    g.edpasta = g_.edpasta;
+    CopiaEntradas(g);
     c.altera(g);
     EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Recusada) << c.nome;
     ASSERT_EQ(ui.mensagens.size(), 1u) << c.nome;
@@ -218,12 +222,8 @@ TEST_F(ExecucaoTest, HabitantesDecidemOsRelatoriosLrf) {
     banco_.Executa("UPDATE CADCLI SET HABITANTES = " + std::to_string(c.habitantes) + ";");
     Gravador ui;
     GeraTxt g(dm_, ui);
-    g.ComboBox_mun = g_.ComboBox_mun;
-    g.edEmpresa = "1";
-    g.rzradio_doc = 1;
+    CopiaEntradas(g);
     g.RzRadioGroup_lrf = c.opcao;
-    g.combobox_mes = g_.combobox_mes;
-    g.edpasta = g_.edpasta;
     EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Concluida) << c.habitantes;
     EXPECT_EQ(g.lrfRelatorio, c.relatorio) << c.habitantes;
     EXPECT_EQ(g.lrfPeriodicidade, c.periodicidade) << c.habitantes;
@@ -231,12 +231,9 @@ TEST_F(ExecucaoTest, HabitantesDecidemOsRelatoriosLrf) {
   // Not a city hall: true and 0 whatever the LRF group shows.
   Gravador ui;
   GeraTxt g(dm_, ui);
-  g.ComboBox_mun = g_.ComboBox_mun;
+  CopiaEntradas(g);
   g.edEmpresa = "2";
-  g.rzradio_doc = 1;
   g.RzRadioGroup_lrf = -1;
-  g.combobox_mes = g_.combobox_mes;
-  g.edpasta = g_.edpasta;
   EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Concluida);
   EXPECT_TRUE(g.lrfRelatorio);
   EXPECT_EQ(g.lrfPeriodicidade, 0);
@@ -244,11 +241,7 @@ TEST_F(ExecucaoTest, HabitantesDecidemOsRelatoriosLrf) {
   banco_.Executa("UPDATE CADCLI SET HABITANTES = 0;");
   Gravador ui2;
   GeraTxt g2(dm_, ui2);
-  g2.ComboBox_mun = g_.ComboBox_mun;
-  g2.edEmpresa = "1";
-  g2.rzradio_doc = 1;
-  g2.combobox_mes = g_.combobox_mes;
-  g2.edpasta = g_.edpasta;
+  CopiaEntradas(g2);
   EXPECT_EQ(g2.BtnOkClick(), ResultadoExecucao::Recusada);
   EXPECT_EQ(ui2.mensagens.at(0).texto, "Informe o nº de Habitantes do Município em Configurações / Entidades");
 }
@@ -309,11 +302,8 @@ TEST_F(ExecucaoTest, ZipLevaCsvAnterioresESubpastasEApagaSoOQueGuarda) {
   // A second run replaces the archive and the stored log as a whole.
   Gravador ui2;
   GeraTxt g2(dm_, ui2);
-  g2.ComboBox_mun = g_.ComboBox_mun;
+  CopiaEntradas(g2);
   g2.edEmpresa = "2";
-  g2.rzradio_doc = 1;
-  g2.combobox_mes = g_.combobox_mes;
-  g2.edpasta = g_.edpasta;
   ASSERT_EQ(g2.BtnOkClick(), ResultadoExecucao::Concluida);
   EXPECT_TRUE(fs::exists(Zip("AM_01338_00_03_2012.ZIP")));
   TDM outro;
