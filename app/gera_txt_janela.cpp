@@ -1,0 +1,567 @@
+#include "app/gera_txt_janela.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/mensagens.h"
+#include "app/pesquisa_empresa.h"
+#include "data/texto.h"
+#include "generation/municipios.h"
+
+namespace gerador {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+bool SoDigitos(const std::string& s) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+const QColor kTeal(0, 128, 128);
+
+// The per-file bar lives in a holder that always fills the "Status" cell; the bar inside
+// stays hidden until the generator first reports progress.
+class CelulaStatus : public QWidget {
+ public:
+  explicit CelulaStatus(QWidget* pai) : QWidget(pai) {
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(1, 1, 1, 1);
+    barra = new QProgressBar(this);
+    barra->setRange(0, 1);
+    barra->setValue(0);
+    barra->setTextVisible(true);
+    barra->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(7);
+    barra->setFont(f);
+    barra->setStyleSheet(QStringLiteral(
+        "QProgressBar { color: rgb(0,128,128); border: 1px solid #9a9a9a; background: white; }"
+        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,128,128), "
+        "stop:1 black); }"));
+    barra->hide();
+    l->addWidget(barra);
+  }
+  QProgressBar* barra;
+};
+
+}  // namespace
+
+QPixmap ImagemDeStatus(ImagemStatus imagem) {
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  QColor cor;
+  switch (imagem) {
+    case ImagemStatus::ComErros: cor = QColor(200, 30, 30); break;
+    case ImagemStatus::Sucesso: cor = QColor(30, 150, 50); break;
+    case ImagemStatus::SemRegistros: cor = QColor(150, 150, 150); break;
+    case ImagemStatus::Preenchendo: cor = QColor(230, 170, 0); break;
+  }
+  g.setPen(QPen(cor.darker(140), 1));
+  g.setBrush(cor);
+  g.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+  g.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  g.setBrush(Qt::NoBrush);
+  switch (imagem) {
+    case ImagemStatus::Sucesso: {
+      QPainterPath c;
+      c.moveTo(4.5, 8.5);
+      c.lineTo(7, 11);
+      c.lineTo(11.5, 5);
+      g.drawPath(c);
+      break;
+    }
+    case ImagemStatus::ComErros:
+      g.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+      g.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+      break;
+    case ImagemStatus::SemRegistros: g.drawLine(QPointF(4.5, 8), QPointF(11.5, 8)); break;
+    case ImagemStatus::Preenchendo:
+      g.drawLine(QPointF(8, 4), QPointF(8, 8));
+      g.drawLine(QPointF(8, 8), QPointF(11, 10));
+      break;
+  }
+  return p;
+}
+
+TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FRM_GERA_TXT"));
+  setWindowTitle(QStringLiteral("GERADOR DE ARQUIVO"));
+  motor_ = std::make_unique<GeraTxt>(*DM, *this);
+
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(6, 6, 6, 6);
+
+  // Title panel.
+  auto* titulo = new QFrame(this);
+  titulo->setObjectName(QStringLiteral("pnTitulo"));
+  titulo->setFrameShape(QFrame::StyledPanel);
+  titulo->setStyleSheet(QStringLiteral("#pnTitulo { background: rgb(0,96,128); } QLabel { color: white; }"));
+  auto* lt = new QHBoxLayout(titulo);
+  lblTitulo = new QLabel(QStringLiteral("S I C O M  "), titulo);
+  QFont ft = lblTitulo->font();
+  ft.setPointSize(16);
+  ft.setBold(true);
+  lblTitulo->setFont(ft);
+  lblVersaoLayout = new QLabel(QString::fromUtf8("SICOM Versão Layout 1.7.1"), titulo);
+  lt->addWidget(lblTitulo);
+  lt->addStretch();
+  lt->addWidget(lblVersaoLayout);
+  raiz->addWidget(titulo);
+
+  // Selection panel.
+  pnselecao = new QFrame(this);
+  pnselecao->setObjectName(QStringLiteral("pnselecao"));
+  pnselecao->setFrameShape(QFrame::StyledPanel);
+  auto* gs = new QGridLayout(pnselecao);
+
+  auto* gMun = new QGroupBox(QString::fromUtf8(" Selecione o Cod. do TCE do Município:"), pnselecao);
+  auto* lMun = new QVBoxLayout(gMun);
+  ComboBox_mun = new QComboBox(gMun);
+  ComboBox_mun->setObjectName(QStringLiteral("ComboBox_mun"));
+  ComboBox_mun->setEditable(false);
+  ComboBox_mun->setMaxVisibleItems(20);
+  for (const auto& m : ListaMunicipios()) ComboBox_mun->addItem(Q(m));
+  ComboBox_mun->setCurrentIndex(-1);
+  lMun->addWidget(ComboBox_mun);
+  gs->addWidget(gMun, 0, 0);
+
+  auto* gEnt = new QGroupBox(QString::fromUtf8(" Entidade Contábil: "), pnselecao);
+  auto* lEnt = new QHBoxLayout(gEnt);
+  edEmpresa = new QLineEdit(gEnt);
+  edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+  edEmpresa->setMaximumWidth(70);
+  btnEntidade = new QToolButton(gEnt);
+  btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+  btnEntidade->setText(QStringLiteral("..."));
+  btnEntidade->setFocusPolicy(Qt::NoFocus);
+  lblNome = new QLabel(gEnt);
+  lblNome->setObjectName(QStringLiteral("lblNome"));
+  lEnt->addWidget(edEmpresa);
+  lEnt->addWidget(btnEntidade);
+  lEnt->addWidget(lblNome, 1);
+  gs->addWidget(gEnt, 0, 1);
+
+  rzradio_doc = new QGroupBox(QStringLiteral("Gerar Documento do Tipo:"), pnselecao);
+  rzradio_doc->setObjectName(QStringLiteral("rzradio_doc"));
+  auto* lDoc = new QVBoxLayout(rzradio_doc);
+  grupoDoc = new QButtonGroup(this);
+  const char* tipos[] = {" Instrumentos de Planejamento", " Acompanhamento Mensal", " Inclusão de Programas"};
+  for (int i = 0; i < 3; ++i) {
+    auto* r = new QRadioButton(QString::fromUtf8(tipos[i]), rzradio_doc);
+    grupoDoc->addButton(r, i);
+    lDoc->addWidget(r);
+  }
+  gs->addWidget(rzradio_doc, 1, 0);
+
+  RzRadioGroup_lrf = new QGroupBox(
+      QString::fromUtf8("Relatórios da LRF (Obrigatório para municípios com população inferior a 50.000 habitantes)"),
+      pnselecao);
+  RzRadioGroup_lrf->setObjectName(QStringLiteral("RzRadioGroup_lrf"));
+  auto* lLrf = new QVBoxLayout(RzRadioGroup_lrf);
+  grupoLrf = new QButtonGroup(this);
+  const char* lrf[] = {"1 - Semestral", "2 - Não Semestral"};
+  for (int i = 0; i < 2; ++i) {
+    auto* r = new QRadioButton(QString::fromUtf8(lrf[i]), RzRadioGroup_lrf);
+    grupoLrf->addButton(r, i);
+    lLrf->addWidget(r);
+  }
+  grupoLrf->button(0)->setChecked(true);
+  gs->addWidget(RzRadioGroup_lrf, 1, 1);
+
+  auto* gMes = new QGroupBox(QString::fromUtf8(" Selecione a Referência:"), pnselecao);
+  auto* lMes = new QVBoxLayout(gMes);
+  combobox_mes = new QComboBox(gMes);
+  combobox_mes->setObjectName(QStringLiteral("combobox_mes"));
+  combobox_mes->setEditable(true);
+  combobox_mes->setInsertPolicy(QComboBox::NoInsert);
+  for (const auto& m : ListaMeses()) combobox_mes->addItem(Q(m));
+  combobox_mes->setCurrentIndex(-1);
+  combobox_mes->setEditText(QString::fromUtf8(" <Escolha o Mês>"));
+  lMes->addWidget(combobox_mes);
+  gs->addWidget(gMes, 2, 0);
+
+  auto* gPasta = new QGroupBox(QStringLiteral(" Salvar Arquivos em: "), pnselecao);
+  auto* lPasta = new QHBoxLayout(gPasta);
+  edpasta = new QLineEdit(gPasta);
+  edpasta->setObjectName(QStringLiteral("edpasta"));
+  RzBitBtn1 = new QToolButton(gPasta);
+  RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
+  RzBitBtn1->setText(QStringLiteral("..."));
+  RzBitBtn1->setFocusPolicy(Qt::NoFocus);
+  lPasta->addWidget(edpasta, 1);
+  lPasta->addWidget(RzBitBtn1);
+  gs->addWidget(gPasta, 2, 1);
+  raiz->addWidget(pnselecao);
+
+  // File status list.
+  lstArqs = new QTreeWidget(this);
+  lstArqs->setObjectName(QStringLiteral("lstArqs"));
+  lstArqs->setRootIsDecorated(false);
+  lstArqs->setUniformRowHeights(true);
+  lstArqs->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstArqs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstArqs->setColumnCount(6);
+  lstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("Tipo de Arquivo"),
+                            QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Tamanho")});
+  const int larguras[] = {175, 120, 250, 100, 100, 100};
+  for (int i = 0; i < 6; ++i) lstArqs->setColumnWidth(i, larguras[i]);
+  lstArqs->header()->setStretchLastSection(false);
+  lstArqs->header()->setSectionResizeMode(QHeaderView::Fixed);
+  lstArqs->header()->setSectionsMovable(false);
+  raiz->addWidget(lstArqs, 1);
+
+  // Legend of the status images.
+  auto* legenda = new QHBoxLayout;
+  for (ImagemStatus i : {ImagemStatus::Sucesso, ImagemStatus::ComErros, ImagemStatus::Preenchendo,
+                         ImagemStatus::SemRegistros}) {
+    auto* img = new QLabel(this);
+    img->setPixmap(ImagemDeStatus(i));
+    legenda->addWidget(img);
+    legenda->addWidget(new QLabel(QString::fromUtf8(LegendaImagem(i)), this));
+    legenda->addSpacing(16);
+  }
+  legenda->addStretch();
+  raiz->addLayout(legenda);
+
+  // Overall progress and buttons.
+  auto* rodape = new QHBoxLayout;
+  rodape->addWidget(new QLabel(QStringLiteral("Progresso Geral"), this));
+  p1 = new QProgressBar(this);
+  p1->setObjectName(QStringLiteral("p1"));
+  p1->setRange(0, 1);
+  p1->setValue(0);
+  rodape->addWidget(p1, 1);
+  BtnOk = new QPushButton(QStringLiteral("&Confirmar"), this);
+  BtnOk->setObjectName(QStringLiteral("BtnOk"));
+  BtnFechar = new QPushButton(QStringLiteral("Cancela&r"), this);
+  BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+  rodape->addWidget(BtnOk);
+  rodape->addWidget(BtnFechar);
+  raiz->addLayout(rodape);
+
+  setTabOrder(ComboBox_mun, edEmpresa);
+  setTabOrder(edEmpresa, grupoDoc->button(0));
+  setTabOrder(grupoDoc->button(0), combobox_mes);
+  setTabOrder(combobox_mes, edpasta);
+  setTabOrder(edpasta, BtnOk);
+
+  connect(grupoDoc, &QButtonGroup::idClicked, this, &TFRM_GERA_TXT::rzradio_docClick);
+  connect(grupoLrf, &QButtonGroup::idClicked, this, [this](int id) {
+    if (id != lrfAnterior_) RzRadioGroup_lrfChanging();
+    lrfAnterior_ = id;
+  });
+  connect(btnEntidade, &QToolButton::clicked, this, &TFRM_GERA_TXT::btnEntidadeClick);
+  connect(RzBitBtn1, &QToolButton::clicked, this, &TFRM_GERA_TXT::RzBitBtn1Click);
+  connect(BtnOk, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnOkClick);
+  connect(BtnFechar, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnFecharClick);
+  edEmpresa->installEventFilter(this);
+  ComboBox_mun->installEventFilter(this);
+  combobox_mes->installEventFilter(this);
+  edpasta->installEventFilter(this);
+}
+
+TFRM_GERA_TXT::~TFRM_GERA_TXT() {
+  while (cursorOcupado_ > 0) {
+    QApplication::restoreOverrideCursor();
+    --cursorOcupado_;
+  }
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TFRM_GERA_TXT::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!mostrado_) {
+    mostrado_ = true;
+    FormShow();
+  }
+}
+
+void TFRM_GERA_TXT::FormShow() {
+  RzRadioGroup_lrf->setEnabled(false);
+  combobox_mes->setEnabled(false);
+  ComboBox_mun->setFocus();
+  BtnOk->setEnabled(true);
+}
+
+void TFRM_GERA_TXT::closeEvent(QCloseEvent* e) {
+  // A window whose run is under way is not closed: the run holds it.
+  if (executando_)
+    e->ignore();
+  else
+    QWidget::closeEvent(e);
+}
+
+void TFRM_GERA_TXT::MostraErro(const std::exception& e) { Mensagem(e.what(), "Erro", Icone::Erro); }
+
+bool TFRM_GERA_TXT::LeEntidade(Dataset& ds, const std::string& numero) {
+  // Only a number can name an entity; anything else finds nothing.
+  if (!SoDigitos(numero)) {
+    ds.Close();
+    return false;
+  }
+  ds.SetCommandText("select * from tabempresa where empresa = ?");
+  ds.SetParams({Valor(static_cast<int64_t>(std::stoll(numero)))});
+  ds.Open();
+  ds.SetParams({});
+  return !ds.IsEmpty();
+}
+
+void TFRM_GERA_TXT::rzradio_docClick(int tipo) {
+  if (tipo == 1) {
+    combobox_mes->setEnabled(true);
+    RzRadioGroup_lrf->setEnabled(false);
+    return;
+  }
+  combobox_mes->setEnabled(false);
+  RzRadioGroup_lrf->setEnabled(true);
+  if (Trim(S(edEmpresa->text())).empty()) btnEntidadeClick();
+  try {
+    // The type is looked up by the first two characters of the entity field.
+    Dataset& aux = DM->cds_aux;
+    const bool achou = LeEntidade(aux, PrimeirosCaracteres(S(edEmpresa->text()), 2));
+    if (!achou || aux.FieldByName("tipo").AsInteger() != 1)
+      Mensagem("Entidades que não são do tipo PREFEITURA, não enviam documento de Instrumentos de Planejamento e "
+               "Inclusão de Programas",
+               "", Icone::Nenhum);
+  } catch (const std::exception& e) {
+    MostraErro(e);
+  }
+}
+
+void TFRM_GERA_TXT::RzRadioGroup_lrfChanging() {
+  try {
+    DM->CdsCliente.Close();
+    DM->CdsCliente.Open();
+    if (DM->CdsCliente.FieldByName("HABITANTES").AsInteger() >= 1) return;
+    Mensagem("Informe o nº de Habitantes do Município em Configurações / Entidades", "Atenção", Icone::Informacao);
+    DM->CdsCliente.Close();
+  } catch (const std::exception& e) {
+    MostraErro(e);
+  }
+}
+
+void TFRM_GERA_TXT::edEmpresaExit() {
+  const std::string texto = S(edEmpresa->text());
+  if (texto.empty()) {
+    lblNome->clear();
+    return;
+  }
+  try {
+    Dataset& q = DM->qrAtualiza;
+    if (!LeEntidade(q, texto)) {
+      lblNome->clear();
+      q.Close();
+      btnEntidadeClick();
+      return;
+    }
+    lblNome->setText(Q(q.FieldByName("nome").AsString()));
+    if (q.FieldByName("tipo").AsInteger() != 1) {
+      grupoDoc->button(1)->setChecked(true);
+      rzradio_docClick(1);
+      combobox_mes->setFocus();
+    }
+  } catch (const std::exception& e) {
+    MostraErro(e);
+  }
+}
+
+void TFRM_GERA_TXT::btnEntidadeClick() {
+  auto* pesquisa = new TFrmPesquisaEmpresa(this);
+  if (pesquisa->exec() == QDialog::Accepted) {
+    edEmpresa->setText(Q(pesquisa->EMPRESA));
+    lblNome->setText(Q(pesquisa->NOME));
+  }
+  if (edEmpresa->isEnabled()) edEmpresa->setFocus();
+  delete pesquisa;
+}
+
+void TFRM_GERA_TXT::RzBitBtn1Click() {
+  const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Abri_Pasta"), edpasta->text());
+  if (pasta.isEmpty()) return;
+  QString texto = pasta;
+  if (!texto.endsWith(QLatin1Char('/'))) texto += QLatin1Char('/');
+  edpasta->setText(texto);
+}
+
+void TFRM_GERA_TXT::BtnOkClick() {
+  // One run at a time: a click while a run is under way (events are processed during the
+  // run) does nothing.
+  if (executando_ || !BtnOk->isEnabled()) return;
+  executando_ = true;
+  BtnOk->setEnabled(false);
+
+  GeraTxt& g = *motor_;
+  g.ComboBox_mun = ComboBox_mun->currentIndex() >= 0 ? S(ComboBox_mun->currentText()) : std::string();
+  g.edEmpresa = S(edEmpresa->text());
+  g.rzradio_doc = grupoDoc->checkedId();
+  g.RzRadioGroup_lrf = grupoLrf->checkedId();
+  g.combobox_mes = S(combobox_mes->currentText());
+  g.combobox_mes_index = combobox_mes->findText(combobox_mes->currentText(), Qt::MatchExactly);
+  g.edpasta = S(edpasta->text());
+
+  const ResultadoExecucao r = g.BtnOkClick();
+
+  executando_ = false;
+  if (r == ResultadoExecucao::Recusada) {
+    BtnOk->setEnabled(true);
+  } else {
+    // Each window serves one run; the month list is left disabled.
+    combobox_mes->setEnabled(false);
+  }
+}
+
+void TFRM_GERA_TXT::BtnFecharClick() {
+  motor_->BtnFecharClick();
+  combobox_mes->setEnabled(false);
+}
+
+bool TFRM_GERA_TXT::eventFilter(QObject* obj, QEvent* e) {
+  if (e->type() == QEvent::FocusOut && obj == edEmpresa) {
+    // Leaving the field for another control of the program (not a window switch or a popup).
+    const auto razao = static_cast<QFocusEvent*>(e)->reason();
+    if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason && !executando_ && isVisible())
+      edEmpresaExit();
+  } else if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (obj == edEmpresa) {
+      if (enter || k->key() == Qt::Key_Down) {
+        focusNextChild();
+        return true;
+      }
+      if (k->key() == Qt::Key_Up) {
+        focusPreviousChild();
+        return true;
+      }
+    } else if ((obj == ComboBox_mun || obj == combobox_mes || obj == edpasta) && enter) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(obj, e);
+}
+
+// ---------------------------------------------------------------- what the engine reports
+
+int TFRM_GERA_TXT::ArquivoAberto(const std::string& arquivo, const std::string& descricao) {
+  const int id = proximaLinha_++;
+  auto* item = new QTreeWidgetItem(lstArqs);
+  item->setText(ColArquivo, Q(arquivo));
+  item->setIcon(ColArquivo, QIcon(ImagemDeStatus(ImagemStatus::Preenchendo)));
+  item->setData(ColArquivo, PapelImagem, static_cast<int>(ImagemStatus::Preenchendo));
+  item->setText(ColTipo, Q(descricao));
+  auto* celula = new CelulaStatus(lstArqs);
+  lstArqs->setItemWidget(item, ColStatus, celula);
+  linhas_[id] = item;
+  barras_[id] = celula->barra;
+  lstArqs->scrollToItem(item);
+  lstArqs->setFocus();
+  return id;
+}
+
+void TFRM_GERA_TXT::ArquivoFechado(int linha, const StatusArquivo& status) {
+  auto it = linhas_.find(linha);
+  if (it != linhas_.end()) {
+    QTreeWidgetItem* item = it->second;
+    item->setIcon(ColArquivo, QIcon(ImagemDeStatus(status.imagem)));
+    item->setData(ColArquivo, PapelImagem, static_cast<int>(status.imagem));
+    item->setText(ColLinhas, Q(status.linhas));
+    item->setText(ColData, Q(status.data));
+    item->setText(ColTamanho, Q(status.tamanho));
+  }
+  if (AoFecharArquivo) AoFecharArquivo(status);
+}
+
+void TFRM_GERA_TXT::ListaLimpa() {
+  lstArqs->clear();  // the cells' bars go with their rows
+  linhas_.clear();
+  barras_.clear();
+}
+
+QProgressBar* TFRM_GERA_TXT::BarraDaLinha(int linha) const {
+  auto it = barras_.find(linha);
+  return it == barras_.end() ? nullptr : it->second;
+}
+
+void TFRM_GERA_TXT::ProgressoArquivo(int linha, int feito, int total) {
+  QProgressBar* b = BarraDaLinha(linha);
+  if (!b) return;
+  b->setRange(0, total > 0 ? total : 1);
+  b->setValue(feito);
+  b->show();
+}
+
+void TFRM_GERA_TXT::ProgressoGeral(int feito, int total) {
+  p1->setRange(0, total > 0 ? total : 1);
+  p1->setValue(feito);
+}
+
+Resposta TFRM_GERA_TXT::Mensagem(const std::string& texto, const std::string& titulo, Icone icone, Botoes botoes) {
+  return MostraMensagem(this, texto, titulo, icone, botoes);
+}
+
+void TFRM_GERA_TXT::ProcessaEventos() {
+  // A few times a second is enough for Cancelar and for painting; per row it would cost
+  // more than the generation itself.
+  if (eventos_.isValid() && eventos_.elapsed() < 100) return;
+  QCoreApplication::processEvents();
+  eventos_.restart();
+}
+
+void TFRM_GERA_TXT::Titulo(const std::string& titulo) {
+  setWindowTitle(Q(titulo));
+  if (parentWidget()) parentWidget()->setWindowTitle(Q(titulo));
+}
+
+void TFRM_GERA_TXT::CursorOcupado(bool ocupado) {
+  if (ocupado) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++cursorOcupado_;
+  } else if (cursorOcupado_ > 0) {
+    QApplication::restoreOverrideCursor();
+    --cursorOcupado_;
+  }
+}
+
+void TFRM_GERA_TXT::Foco(Controle controle) {
+  switch (controle) {
+    case Controle::Municipio: ComboBox_mun->setFocus(); break;
+    case Controle::Entidade: edEmpresa->setFocus(); break;
+    case Controle::Mes: combobox_mes->setFocus(); break;
+    case Controle::Pasta: edpasta->setFocus(); break;
+  }
+}
+
+void TFRM_GERA_TXT::Executando(bool executando) {
+  pnselecao->setEnabled(!executando);
+  emit ExecucaoAlterada(executando);
+}
+
+}  // namespace gerador

@@ -1,0 +1,122 @@
+#pragma once
+// The generation window: the run inputs on the selection panel, the file status list, the
+// overall progress and the Confirmar/Cancelar buttons. It holds no generation logic: it
+// copies its controls into the engine's inputs and shows what the engine reports.
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "generation/gera_txt.h"
+#include "generation/interface_execucao.h"
+
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace gerador {
+
+// Columns of the file status list.
+enum ColunaStatus { ColArquivo = 0, ColStatus, ColTipo, ColLinhas, ColData, ColTamanho };
+// Item data role holding a row's status image number.
+constexpr int PapelImagem = Qt::UserRole + 1;
+
+// The picture of a status image (drawn, so the program carries no image files).
+QPixmap ImagemDeStatus(ImagemStatus imagem);
+
+class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
+  Q_OBJECT
+
+ public:
+  explicit TFRM_GERA_TXT(QWidget* parent = nullptr);
+  ~TFRM_GERA_TXT() override;
+
+  // Selection panel.
+  QFrame* pnselecao = nullptr;
+  QComboBox* ComboBox_mun = nullptr;
+  QLineEdit* edEmpresa = nullptr;
+  QLabel* lblNome = nullptr;
+  QToolButton* btnEntidade = nullptr;
+  QGroupBox* rzradio_doc = nullptr;
+  QButtonGroup* grupoDoc = nullptr;  // ids 0..2
+  QGroupBox* RzRadioGroup_lrf = nullptr;
+  QButtonGroup* grupoLrf = nullptr;  // ids 0..1
+  QComboBox* combobox_mes = nullptr;
+  QLineEdit* edpasta = nullptr;
+  QToolButton* RzBitBtn1 = nullptr;
+  // Status and progress.
+  QLabel* lblTitulo = nullptr;
+  QLabel* lblVersaoLayout = nullptr;
+  QTreeWidget* lstArqs = nullptr;
+  QProgressBar* p1 = nullptr;
+  QPushButton* BtnOk = nullptr;
+  QPushButton* BtnFechar = nullptr;
+
+  GeraTxt& Motor() { return *motor_; }
+  bool EmExecucao() const { return executando_; }
+  // The per-file bar of a status row (nullptr when the row does not exist).
+  QProgressBar* BarraDaLinha(int linha) const;
+
+  // Called after a status row is filled (the tests act here, in the middle of a run).
+  std::function<void(const StatusArquivo&)> AoFecharArquivo;
+
+  // InterfaceExecucao
+  int ArquivoAberto(const std::string& arquivo, const std::string& descricao) override;
+  void ArquivoFechado(int linha, const StatusArquivo& status) override;
+  void ListaLimpa() override;
+  void ProgressoArquivo(int linha, int feito, int total) override;
+  void ProgressoGeral(int feito, int total) override;
+  Resposta Mensagem(const std::string& texto, const std::string& titulo, Icone icone,
+                    Botoes botoes = Botoes::Ok) override;
+  void ProcessaEventos() override;
+  void Titulo(const std::string& titulo) override;
+  void CursorOcupado(bool ocupado) override;
+  void Foco(Controle controle) override;
+  void Executando(bool executando) override;
+
+ signals:
+  void ExecucaoAlterada(bool executando);
+
+ public slots:
+  void FormShow();
+  void rzradio_docClick(int tipo);
+  void RzRadioGroup_lrfChanging();
+  void edEmpresaExit();
+  void btnEntidadeClick();
+  void RzBitBtn1Click();
+  void BtnOkClick();
+  void BtnFecharClick();
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // The entity row by number, through `ds`; false when there is none.
+  bool LeEntidade(Dataset& ds, const std::string& numero);
+  void MostraErro(const std::exception& e);
+
+  std::unique_ptr<GeraTxt> motor_;
+  bool executando_ = false;   // BtnOkClick is on the stack
+  bool mostrado_ = false;
+  int cursorOcupado_ = 0;
+  int proximaLinha_ = 0;
+  int lrfAnterior_ = 0;
+  std::map<int, QTreeWidgetItem*> linhas_;
+  std::map<int, QProgressBar*> barras_;
+  QElapsedTimer eventos_;
+};
+
+}  // namespace gerador

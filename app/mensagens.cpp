@@ -1,0 +1,69 @@
+#include "app/mensagens.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include "data/trata_erros.h"
+
+namespace gerador {
+
+std::function<Resposta(const CaixaMensagem&)> GanchoMensagens;
+
+std::string TextoExibido(const std::string& texto) {
+  std::string s;
+  s.reserve(texto.size());
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '\r') {
+      s.push_back('\n');
+      if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+    } else {
+      s.push_back(texto[i]);
+    }
+  }
+  return s;
+}
+
+Resposta MostraMensagem(QWidget* pai, const std::string& texto, const std::string& titulo, Icone icone,
+                        Botoes botoes) {
+  if (GanchoMensagens) return GanchoMensagens(CaixaMensagem{texto, titulo, icone, botoes});
+
+  QMessageBox caixa(pai);
+  switch (icone) {
+    case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
+    case Icone::Aviso: caixa.setIcon(QMessageBox::Warning); break;
+    case Icone::Erro: caixa.setIcon(QMessageBox::Critical); break;
+    case Icone::Pergunta: caixa.setIcon(QMessageBox::Question); break;
+    case Icone::Nenhum: caixa.setIcon(QMessageBox::NoIcon); break;
+  }
+  caixa.setWindowTitle(titulo.empty() ? QStringLiteral("Gerador CSV") : QString::fromStdString(titulo));
+  caixa.setTextFormat(Qt::PlainText);
+  caixa.setText(QString::fromStdString(TextoExibido(texto)));
+  if (botoes == Botoes::SimNao) {
+    caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    caixa.button(QMessageBox::No)->setText(QString::fromUtf8("&Não"));
+  } else {
+    caixa.setStandardButtons(QMessageBox::Ok);
+  }
+  const bool cursor = QApplication::overrideCursor() != nullptr;
+  if (cursor) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int r = caixa.exec();
+  if (cursor) QApplication::restoreOverrideCursor();
+  if (botoes == Botoes::SimNao) return r == QMessageBox::Yes ? Resposta::Sim : Resposta::Nao;
+  return Resposta::Ok;
+}
+
+bool MostraTrata_Erro(const std::string& texto) {
+  bool finaliza = false;
+  for (const CaixaErro& c : Trata_Erro(texto)) {
+    MostraMensagem(nullptr, c.texto, c.titulo, c.icone == IconeCaixa::Aviso ? Icone::Aviso : Icone::Erro);
+    if (c.finaliza) {
+      finaliza = true;
+      QCoreApplication::exit(1);
+    }
+  }
+  return finaliza;
+}
+
+}  // namespace gerador

@@ -1,0 +1,81 @@
+#pragma once
+// The program's frame: banner and exit button on top, the navigation bar on the left, the
+// child windows (one at a time, maximised) in the multi-document area, and the status bar.
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QPushButton;
+class QToolBox;
+class QToolButton;
+class QStatusBar;
+
+namespace gerador {
+
+class TFRM_PRINCIPAL : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFRM_PRINCIPAL(QWidget* parent = nullptr);
+  ~TFRM_PRINCIPAL() override;
+
+  // Controls, by the names the rest of the program and the tests use.
+  QWidget* PTopo = nullptr;
+  QLabel* Banner = nullptr;
+  QToolButton* SbSair = nullptr;
+  QToolBox* RzGroupBar1 = nullptr;  // two groups, one open at a time
+  QPushButton* SmGeraTXT = nullptr;
+  QPushButton* SmLogErros = nullptr;
+  QPushButton* SmEntidades = nullptr;
+  QPushButton* AdvSmoothButton1 = nullptr;
+  QPushButton* AdvSmoothButton2 = nullptr;
+  QPushButton* AdvSmoothButton6 = nullptr;
+  QPushButton* AdvSmoothButton3 = nullptr;
+  QPushButton* AdvSmoothButton4 = nullptr;
+  QPushButton* AdvSmoothButton5 = nullptr;
+  QWidget* PCenter = nullptr;
+  QMdiArea* Mdi = nullptr;
+  QStatusBar* StsMain = nullptr;
+  QLabel* PainelRolante = nullptr;
+  QLabel* Exerc = nullptr;
+  QLabel* Relogio = nullptr;
+  QLabel* vrs = nullptr;
+  QLabel* PainelFinal = nullptr;
+
+  // The window inside the current child window (nullptr when none).
+  QWidget* JanelaFilha() const;
+  // Opens `janela` as the one maximised child window, freeing the previous one. Refused
+  // (the new window is freed, false returned) while a generation run is under way.
+  bool AbreJanela(QWidget* janela);
+  // True while the current child window runs a generation.
+  bool ExecucaoEmAndamento() const;
+  // True when the program must end (the client library is missing).
+  bool Finalizar() const { return finalizar_; }
+
+ public slots:
+  void FormShow();
+  void SmGeraTXTClick();
+  void SmLogErrosClick();
+  void SbSairClick();
+  // The generation window reports the start and the end of a run.
+  void ExecucaoAlterada(bool executando);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void AtualizaRelogio();
+  void RolaTexto();
+
+  QPointer<QMdiSubWindow> filha_;
+  bool mostrado_ = false;
+  bool finalizar_ = false;
+  QTimer relogio_, rolagem_;
+  QString textoRolante_;
+};
+
+}  // namespace gerador

@@ -1,0 +1,328 @@
+#include "app/relatorio_log.h"
+
+#include <QDate>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTime>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/mensagens.h"
+#include "data/configuracao.h"
+#include "data/dataset.h"
+#include "data/dm.h"
+#include "data/pacote_xml.h"
+
+namespace gerador {
+
+std::function<void(RelLogErros&)> GanchoVisualizacao;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(TextoExibido(s)); }
+
+const QColor kVermelho(200, 0, 0);
+const QColor kFaixa(210, 210, 210);
+
+// Drawing state of one printing: the painter, the page geometry in device pixels and
+// the fonts.
+class Pintor {
+ public:
+  Pintor(QPrinter* impressora, const RelLogErros::Cliente& cliente, const std::vector<RelLogErros::Entrada>& entradas)
+      : impressora_(impressora), cliente_(cliente), entradas_(entradas) {}
+
+  int Executa() {
+    if (!g_.begin(impressora_)) return 0;
+    const QRect r = impressora_->pageLayout().paintRectPixels(impressora_->resolution());
+    largura_ = r.width();
+    altura_ = r.height();
+    fonte_ = QFont(QStringLiteral("Arial"));
+    fonte_.setPointSizeF(8.5);
+    Corpo();
+    g_.end();
+    return pagina_;
+  }
+
+ private:
+  int mm(double v) const { return static_cast<int>(v * impressora_->resolution() / 25.4); }
+  QFont Fonte(double pontos, bool negrito = false) const {
+    QFont f = fonte_;
+    f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    return f;
+  }
+  int AlturaTexto(const QFont& f, int w, const QString& t) {
+    g_.setFont(f);
+    if (t.isEmpty()) return g_.fontMetrics().height();
+    return g_.boundingRect(QRect(0, 0, w, 1 << 24), Qt::TextWordWrap | Qt::AlignJustify, t).height();
+  }
+  int LinhaTexto(const QFont& f) {
+    g_.setFont(f);
+    return g_.fontMetrics().height();
+  }
+
+  // Page header, for the entry `atual` (the first one printed on the page).
+  void Cabecalho(size_t atual) {
+    int y = 0;
+    g_.setPen(Qt::black);
+    g_.setFont(Fonte(14, true));
+    const int h1 = g_.fontMetrics().height();
+    g_.drawText(QRect(0, y, largura_ - mm(35), h1), Qt::AlignLeft | Qt::AlignVCenter, Q(cliente_.nome));
+    g_.setFont(Fonte(8.5));
+    g_.drawText(QRect(largura_ - mm(35), y, mm(35), h1), Qt::AlignRight | Qt::AlignVCenter,
+                QString::fromUtf8("Página: ") + QString::number(pagina_));
+    y += h1;
+    const int h = LinhaTexto(Fonte(8.5));
+    g_.drawText(QRect(0, y, largura_, h), Qt::AlignLeft, Q(cliente_.endereco));
+    y += h;
+    g_.drawText(QRect(0, y, largura_, h), Qt::AlignLeft, QStringLiteral("CNPJ: ") + Q(cliente_.cnpj));
+    y += h + mm(1);
+    g_.setPen(QPen(Qt::black, mm(0.3)));
+    g_.drawLine(0, y, largura_, y);
+    y += mm(1.5);
+    g_.setFont(Fonte(11, true));
+    const int ht = g_.fontMetrics().height();
+    g_.drawText(QRect(0, y, largura_, ht), Qt::AlignHCenter,
+                QString::fromUtf8("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"));
+    y += ht;
+    g_.setFont(Fonte(8.5));
+    QString dataHora;
+    if (atual < entradas_.size()) dataHora = Q(entradas_[atual].data) + QStringLiteral(" ") + Q(entradas_[atual].hora);
+    g_.drawText(QRect(0, y, largura_, h), Qt::AlignHCenter,
+                QString::fromUtf8("DATA/HORA DA GERAÇÃO: ") + dataHora);
+    y += h + mm(1);
+    g_.drawLine(0, y, largura_, y);
+    topoCorpo_ = y + mm(2);
+  }
+
+  void Rodape() {
+    g_.setFont(Fonte(6.5));
+    const int h = g_.fontMetrics().height();
+    const int y = altura_ - h;
+    g_.setPen(QPen(Qt::black, mm(0.2)));
+    g_.drawLine(0, y - mm(1), largura_, y - mm(1));
+    // The little emblem of the suite.
+    g_.setBrush(QColor(0, 96, 128));
+    g_.setPen(Qt::NoPen);
+    g_.drawRoundedRect(QRect(0, y, h, h), h / 4, h / 4);
+    g_.setBrush(Qt::NoBrush);
+    g_.setPen(Qt::black);
+    g_.drawText(QRect(0, y, largura_, h), Qt::AlignHCenter, QStringLiteral("Quarvela SC Ltda - Software "));
+    g_.drawText(QRect(0, y, largura_, h), Qt::AlignRight,
+                QStringLiteral("Data: ") + impressao_.date().toString(QStringLiteral("dd/MM/yyyy")) +
+                    QStringLiteral("   Hora: ") + impressao_.time().toString(QStringLiteral("hh:mm:ss")));
+    baseCorpo_ = y - mm(2);
+  }
+
+  void NovaPagina(size_t atual) {
+    if (pagina_ > 0) impressora_->newPage();
+    ++pagina_;
+    Cabecalho(atual);
+    Rodape();
+    y_ = topoCorpo_;
+  }
+
+  // Heights of the bands.
+  int AlturaGrupo1() { return LinhaTexto(Fonte(9, true)) + mm(1) + LinhaTexto(Fonte(8.5, true)) + mm(1); }
+  int AlturaGrupo2() { return LinhaTexto(Fonte(8.5, true)); }
+  int AlturaGrupo3(const RelLogErros::Entrada& e) {
+    return AlturaTexto(Fonte(8.5), largura_ - xTexto(), Q(e.descricao)) +
+           AlturaTexto(Fonte(8.5), largura_ - xTexto(), Q(e.resolver)) + mm(2);
+  }
+  int xTexto() const { return mm(25); }
+
+  void DesenhaGrupo1(const RelLogErros::Entrada& e) {
+    g_.setFont(Fonte(9, true));
+    const int h = g_.fontMetrics().height();
+    g_.fillRect(QRect(0, y_, largura_, h), kFaixa);
+    g_.setPen(Qt::black);
+    g_.drawText(QRect(mm(1), y_, largura_ - mm(1), h), Qt::AlignLeft | Qt::AlignVCenter,
+                QStringLiteral("Arquivo: ") + Q(e.arquivo));
+    y_ += h + mm(1);
+    g_.setFont(Fonte(8.5, true));
+    const int hc = g_.fontMetrics().height();
+    g_.drawText(QRect(0, y_, xTexto(), hc), Qt::AlignLeft, QStringLiteral("Linha:"));
+    g_.setPen(kVermelho);
+    g_.drawText(QRect(xTexto(), y_, mm(40), hc), Qt::AlignLeft, QStringLiteral("Problema"));
+    g_.setPen(Qt::black);
+    g_.drawText(QRect(xTexto() + mm(40), y_, largura_, hc), Qt::AlignLeft, QStringLiteral("Como Resolver:"));
+    y_ += hc + mm(1);
+  }
+
+  void DesenhaGrupo2(const RelLogErros::Entrada& e) {
+    g_.setFont(Fonte(8.5, true));
+    const int h = g_.fontMetrics().height();
+    g_.setPen(Qt::black);
+    g_.drawText(QRect(0, y_, xTexto(), h), Qt::AlignLeft, QStringLiteral("Linha: ") + Q(e.linha));
+    // The description band starts on the same height as the record number.
+  }
+
+  void DesenhaGrupo3(const RelLogErros::Entrada& e) {
+    const int w = largura_ - xTexto();
+    const int hd = AlturaTexto(Fonte(8.5), w, Q(e.descricao));
+    g_.setPen(kVermelho);
+    g_.drawText(QRect(xTexto(), y_, w, hd), Qt::TextWordWrap | Qt::AlignJustify, Q(e.descricao));
+    y_ += hd;
+    const int hr = AlturaTexto(Fonte(8.5), w, Q(e.resolver));
+    g_.setPen(Qt::black);
+    g_.drawText(QRect(xTexto(), y_, w, hr), Qt::TextWordWrap | Qt::AlignJustify, Q(e.resolver));
+    y_ += hr + mm(1);
+    g_.setPen(QPen(QColor(160, 160, 160), mm(0.15)));
+    g_.drawLine(xTexto(), y_, largura_, y_);
+    y_ += mm(1);
+  }
+
+  void Corpo() {
+    impressao_ = QDateTime::currentDateTime();
+    NovaPagina(0);
+    const int alturaPagina = baseCorpo_ - topoCorpo_;
+    size_t i = 0;
+    while (i < entradas_.size()) {
+      // One file: its entries up to the next change of file.
+      size_t fim = i;
+      while (fim < entradas_.size() && entradas_[fim].arquivo == entradas_[i].arquivo) ++fim;
+      // The bands of this file: a record-number band where the number changes, a
+      // description band where the description changes (repeated entries print once).
+      struct Banda {
+        size_t entrada;
+        bool linha;
+      };
+      std::vector<Banda> bandas;
+      int total = AlturaGrupo1();
+      for (size_t k = i; k < fim; ++k) {
+        const bool novaLinha = k == i || entradas_[k].linha != entradas_[k - 1].linha;
+        const bool novaDescricao = novaLinha || entradas_[k].descricao != entradas_[k - 1].descricao;
+        if (!novaDescricao) continue;
+        bandas.push_back({k, novaLinha});
+        total += AlturaGrupo3(entradas_[k]);
+      }
+      // Kept together on a page when it fits on one.
+      if (y_ + total > baseCorpo_ && y_ > topoCorpo_ && total <= alturaPagina) NovaPagina(i);
+      if (y_ + AlturaGrupo1() + (bandas.empty() ? 0 : AlturaGrupo3(entradas_[bandas[0].entrada])) > baseCorpo_ &&
+          y_ > topoCorpo_)
+        NovaPagina(i);
+      DesenhaGrupo1(entradas_[i]);
+      for (const Banda& b : bandas) {
+        const RelLogErros::Entrada& e = entradas_[b.entrada];
+        if (y_ + AlturaGrupo3(e) > baseCorpo_ && y_ > topoCorpo_) {
+          NovaPagina(b.entrada);
+          DesenhaGrupo2(e);
+        } else if (b.linha) {
+          DesenhaGrupo2(e);
+        }
+        DesenhaGrupo3(e);
+      }
+      i = fim;
+    }
+  }
+
+  QPrinter* impressora_;
+  const RelLogErros::Cliente& cliente_;
+  const std::vector<RelLogErros::Entrada>& entradas_;
+  QPainter g_;
+  QFont fonte_;
+  QDateTime impressao_;
+  int largura_ = 0, altura_ = 0;
+  int topoCorpo_ = 0, baseCorpo_ = 0, y_ = 0;
+  int pagina_ = 0;
+};
+
+}  // namespace
+
+RelLogErros::RelLogErros(std::vector<Entrada> entradas, Cliente cliente)
+    : entradas_(std::move(entradas)), cliente_(std::move(cliente)) {}
+
+RelLogErros::RelLogErros(Dataset& log, Dataset& cliente) {
+  if (!cliente.Active()) cliente.Open();
+  cliente.First();
+  if (!cliente.IsEmpty()) {
+    cliente_.nome = cliente.FieldByName("CLNT1").AsString();
+    cliente_.endereco = cliente.FieldByName("ENDERE").AsString();
+    cliente_.cnpj = cliente.FieldByName("CGC").AsString();
+  }
+  if (!log.Active()) log.Open();
+  for (log.First(); !log.Eof(); log.Next())
+    entradas_.push_back({log.FieldByName("ARQUIVO").AsString(), log.FieldByName("LINHA").AsString(),
+                         log.FieldByName("DESCRICAO").AsString(), log.FieldByName("RESOLVER").AsString(),
+                         log.FieldByName("DATA").AsString(), log.FieldByName("HORA").AsString()});
+  log.First();
+}
+
+void RelLogErros::ConfiguraPagina(QPrinter& impressora) {
+  impressora.setPageSize(QPageSize(QPageSize::A4));
+  impressora.setPageOrientation(QPageLayout::Portrait);
+  impressora.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
+  impressora.setDocName(QStringLiteral("RelLogErros"));
+}
+
+int RelLogErros::Desenha(QPrinter* impressora) { return Pintor(impressora, cliente_, entradas_).Executa(); }
+
+int RelLogErros::SalvaPdf(const std::string& caminho) {
+  QPrinter impressora(QPrinter::HighResolution);
+  impressora.setOutputFormat(QPrinter::PdfFormat);
+  impressora.setOutputFileName(QString::fromStdString(caminho));
+  ConfiguraPagina(impressora);
+  return Desenha(&impressora);
+}
+
+void RelLogErros::Visualiza(QWidget* pai) {
+  if (GanchoVisualizacao) {
+    GanchoVisualizacao(*this);
+    return;
+  }
+  QPrinter impressora(QPrinter::HighResolution);
+  ConfiguraPagina(impressora);
+  impressora.setOutputFileName(QStringLiteral("ERROLOG.pdf"));
+  QPrintPreviewDialog previa(&impressora, pai);
+  previa.setWindowTitle(QStringLiteral("Log de Erros"));
+  QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
+                   [this](QPrinter* p) { Desenha(p); });
+  previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+  // 80 %, set once the dialog has fitted its first page.
+  if (auto* w = previa.findChild<QPrintPreviewWidget*>()) {
+    const qreal fator = 0.8;
+    QTimer::singleShot(0, w, [w, fator] {
+      w->setZoomMode(QPrintPreviewWidget::CustomZoom);
+      w->setZoomFactor(fator);
+    });
+  }
+  previa.exec();
+}
+
+void SmLogErrosClick(QWidget* pai) {
+  const std::string caminho = Diretorio("D") + "ERROLOG.XML";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(caminho, ec)) {
+    MostraMensagem(pai, "Arquivo de Log não Econtrado!", "Atenção", Icone::Erro);
+    return;
+  }
+  if (!DM) return;
+  Dataset& log = DM->CdsLogErros;
+  log.Close();
+  try {
+    log.LoadFromFile(caminho);
+  } catch (const ErroPacote& e) {
+    // The log keeps what it held; the damaged file is named in the message.
+    try {
+      log.Open();
+    } catch (...) {
+    }
+    const std::string texto =
+        "O arquivo de log " + caminho + " está danificado e não pôde ser lido.\r\r" + std::string(e.what());
+    MostraMensagem(pai, texto, "Erro", Icone::Erro);
+    return;
+  }
+  try {
+    log.Open();
+    RelLogErros relatorio(log, DM->CdsCliente);
+    relatorio.Visualiza(pai);
+  } catch (const std::exception& e) {
+    MostraMensagem(pai, e.what(), "Erro", Icone::Erro);
+  }
+}
+
+}  // namespace gerador

@@ -1,0 +1,51 @@
+#pragma once
+// The printable error-log report: the log entries grouped by file, record number and
+// description, under a page header with the installation's name and the generation's date.
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace gerador {
+
+class Dataset;
+
+class RelLogErros {
+ public:
+  struct Entrada {
+    std::string arquivo, linha, descricao, resolver, data, hora;
+  };
+  struct Cliente {
+    std::string nome, endereco, cnpj;  // CLNT1, ENDERE, CGC
+  };
+
+  RelLogErros(std::vector<Entrada> entradas, Cliente cliente);
+  // The rows of the error log (in their order) and the installation row.
+  RelLogErros(Dataset& log, Dataset& cliente);
+
+  // A4 portrait with 6.35 mm margins.
+  static void ConfiguraPagina(QPrinter& impressora);
+  // Draws every page on `impressora`; returns the number of pages.
+  int Desenha(QPrinter* impressora);
+  // The on-screen preview (maximised, 80 %), from which the user prints or saves.
+  void Visualiza(QWidget* pai);
+  // Writes the report to a PDF file; returns the number of pages.
+  int SalvaPdf(const std::string& caminho);
+
+  const std::vector<Entrada>& Entradas() const { return entradas_; }
+
+ private:
+  std::vector<Entrada> entradas_;
+  Cliente cliente_;
+};
+
+// When set, the viewer hands the report to it instead of opening the preview.
+extern std::function<void(RelLogErros&)> GanchoVisualizacao;
+
+// "Log de Erros": loads ERROLOG.XML of the data folder into the error log and shows the
+// report; a missing or unreadable file gives a message box.
+void SmLogErrosClick(QWidget* pai);
+
+}  // namespace gerador

@@ -1,0 +1,524 @@
+// The windows driven through their controls: the main window and its child windows, the
+// generation window's run, refusals and cancel, and the entity search.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "app/gera_txt_janela.h"
+#include "app/mensagens.h"
+#include "app/pesquisa_empresa.h"
+#include "app/principal.h"
+#include "data/configuracao.h"
+#include "data/dm.h"
+#include "generation/funcoes.h"
+#include "generation/municipios.h"
+#include "tests/fixture.h"
+
+namespace gerador::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+void GaranteApp() {
+  if (QApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char nome[] = "gerador_tests";
+  static char* argv[] = {nome, nullptr};
+  new QApplication(argc, argv);
+}
+
+const char* const kDados = R"SQL(
+INSERT INTO CADCLI (EMPRESA, CLNT1, ENDERE, CGC, MEXER, HABITANTES) VALUES (1, 'PREFEITURA DE AÇUCENA', 'PRAÇA 1', '12.345.678/0001-90', '2012', 10000);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, CGC) VALUES (1, 'AÇUCENA', 1, 2, '12.345.678/0001-90');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CÂMARA', 2, 1);
+)SQL";
+
+std::string T(const QString& s) { return s.toStdString(); }
+
+int GeradoresMensais() {
+  int n = 0;
+  for (const auto& d : TabelaGeradores())
+    if (d.tipo == 1) ++n;
+  return n;
+}
+
+// Messages are recorded instead of shown; `acao`, when set, runs on each one.
+class JanelaTest : public ::testing::Test {
+ protected:
+  explicit JanelaTest(const char* dados = kDados) : banco_(dados) {
+    GaranteApp();
+    GanchoMensagens = [this](const CaixaMensagem& c) {
+      caixas_.push_back(c);
+      return Resposta::Ok;
+    };
+  }
+  ~JanelaTest() override { GanchoMensagens = nullptr; }
+
+  // The main window shown and connected, with a fresh generation window open.
+  TFRM_GERA_TXT* AbreGeracao() {
+    if (!principal_) {
+      principal_ = std::make_unique<TFRM_PRINCIPAL>();
+      principal_->show();
+      QCoreApplication::processEvents();  // first show: the connection
+    }
+    principal_->SmGeraTXT->click();
+    auto* g = qobject_cast<TFRM_GERA_TXT*>(principal_->JanelaFilha());
+    return g;
+  }
+  // Types the entity and leaves the field, as the user does.
+  static void DigitaEntidade(TFRM_GERA_TXT* g, const QString& texto) {
+    g->edEmpresa->setText(texto);
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(g->edEmpresa, &saida);
+  }
+  // Everything a monthly run of municipality 1342, entity 1, March needs.
+  void PreencheMensal(TFRM_GERA_TXT* g) {
+    g->ComboBox_mun->setCurrentIndex(IndiceMunicipio("1342"));
+    DigitaEntidade(g, QStringLiteral("1"));
+    g->grupoDoc->button(1)->click();
+    g->combobox_mes->setCurrentIndex(2);
+    g->edpasta->setText(QString::fromStdString(banco_.saida));
+  }
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> v;
+    for (const auto& c : caixas_) v.push_back(c.texto);
+    return v;
+  }
+  std::string Errolog() const { return banco_.pasta + "ARQ2012/ERROLOG.XML"; }
+
+  BancoTeste banco_;
+  TDM dm_;
+  std::vector<CaixaMensagem> caixas_;
+  std::unique_ptr<TFRM_PRINCIPAL> principal_;
+};
+
+const char* const kFimComFalta =
+    "Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS";
+
+// ---------------------------------------------------------------- main window
+
+TEST_F(JanelaTest, JanelaPrincipalConectaEMostraExercicioEVersao) {
+  TFRM_PRINCIPAL w;
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dm_.Conexao.Conectada());
+  EXPECT_TRUE(caixas_.empty());
+  EXPECT_EQ(T(w.windowTitle()), "TAVO 8.0 - MÓDULO GERADOR CSV ");
+  EXPECT_EQ(T(w.Exerc->text()), "2012");
+  EXPECT_EQ(T(w.vrs->text()), "Vrs." + Versao_Programa());
+  EXPECT_EQ(w.RzGroupBar1->count(), 2);
+  EXPECT_EQ(w.RzGroupBar1->currentIndex(), 0);
+  EXPECT_EQ(T(w.RzGroupBar1->itemText(1)), "Configurações");
+  EXPECT_TRUE(w.SmGeraTXT->isEnabled());
+  EXPECT_FALSE(w.AdvSmoothButton1->isEnabled());
+  EXPECT_EQ(T(w.AdvSmoothButton1->text()), "Código da Receitas ");
+  EXPECT_TRUE(w.PCenter->isVisible());
+}
+
+TEST_F(JanelaTest, JanelaPrincipalTrocaJanelaFilhaELiberaAAnterior) {
+  TFRM_GERA_TXT* g1 = AbreGeracao();
+  ASSERT_NE(g1, nullptr);
+  QPointer<TFRM_GERA_TXT> anterior(g1);
+  g1->edEmpresa->setText(QStringLiteral("2"));
+  EXPECT_FALSE(principal_->PCenter->isVisible());
+  EXPECT_TRUE(principal_->Mdi->subWindowList().first()->isMaximized());
+
+  TFRM_GERA_TXT* g2 = AbreGeracao();
+  ASSERT_NE(g2, nullptr);
+  EXPECT_TRUE(anterior.isNull());  // freed, not hidden
+  EXPECT_EQ(principal_->Mdi->subWindowList().size(), 1);
+  EXPECT_TRUE(g2->edEmpresa->text().isEmpty());  // a fresh, empty window
+
+  // "Log de Erros" before any run: the message, and the child window stays.
+  principal_->SmLogErros->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Econtrado!");
+  EXPECT_EQ(caixas_[0].titulo, "Atenção");
+  EXPECT_EQ(caixas_[0].icone, Icone::Erro);
+  EXPECT_EQ(principal_->JanelaFilha(), g2);
+}
+
+TEST_F(JanelaTest, JanelaPrincipalSemBancoAvisaESegue) {
+  const std::string ini = banco_.pasta + "outro.ini";
+  GravaArquivo(ini, "[TAVO]\nAno=1999\nCaminho_Base_Dados=" + banco_.pasta + "\n");
+  Configuracao::DefineArquivo(ini);
+  TFRM_PRINCIPAL w;
+  w.show();
+  QCoreApplication::processEvents();
+  Configuracao::DefineArquivo(banco_.ini);
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, "Não foi possível efetuar a conexão com a base de dados");
+  EXPECT_FALSE(w.Finalizar());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.Exerc->text().isEmpty());
+}
+
+// ---------------------------------------------------------------- generation window
+
+TEST_F(JanelaTest, JanelaGeracaoEstadoInicial) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  EXPECT_EQ(T(g->windowTitle()), "GERADOR DE ARQUIVO");
+  EXPECT_EQ(g->ComboBox_mun->count(), 853);
+  EXPECT_EQ(g->ComboBox_mun->currentIndex(), -1);
+  EXPECT_EQ(g->grupoDoc->checkedId(), -1);
+  EXPECT_EQ(g->grupoLrf->checkedId(), 0);
+  EXPECT_EQ(T(g->combobox_mes->currentText()), " <Escolha o Mês>");
+  EXPECT_EQ(g->combobox_mes->count(), 12);
+  EXPECT_FALSE(g->combobox_mes->isEnabled());
+  EXPECT_FALSE(g->RzRadioGroup_lrf->isEnabled());
+  EXPECT_TRUE(g->BtnOk->isEnabled());
+  EXPECT_EQ(T(g->BtnOk->text()), "&Confirmar");
+  EXPECT_EQ(T(g->BtnFechar->text()), "Cancela&r");
+  EXPECT_EQ(T(g->lblTitulo->text()), "S I C O M  ");
+  const int larguras[] = {175, 120, 250, 100, 100, 100};
+  const char* titulos[] = {"Arquivo", "Status", "Tipo de Arquivo", "Linhas", "Data", "Tamanho"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(g->lstArqs->columnWidth(i), larguras[i]) << i;
+    EXPECT_EQ(T(g->lstArqs->headerItem()->text(i)), titulos[i]) << i;
+  }
+  // Choosing the monthly kind enables the month list; planning enables the LRF group.
+  g->grupoDoc->button(1)->click();
+  EXPECT_TRUE(g->combobox_mes->isEnabled());
+  EXPECT_FALSE(g->RzRadioGroup_lrf->isEnabled());
+}
+
+TEST_F(JanelaTest, JanelaGeracaoExecucaoMensalCompleta) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  PreencheMensal(g);
+  EXPECT_EQ(T(g->lblNome->text()), "AÇUCENA");
+
+  // In the middle of the run: everything that could start a second run or free the
+  // window is refused.
+  int fechados = 0;
+  bool navegacaoDesligada = false, painelDesligado = false, barraAlinhada = false;
+  QPointer<TFRM_GERA_TXT> janela(g);
+  std::vector<StatusArquivo> estados;
+  g->AoFecharArquivo = [&](const StatusArquivo& s) {
+    estados.push_back(s);
+    ++fechados;
+    if (fechados != 1) return;
+    navegacaoDesligada = !principal_->RzGroupBar1->isEnabled();
+    painelDesligado = !g->pnselecao->isEnabled();
+    QTreeWidgetItem* item = g->lstArqs->topLevelItem(0);
+    QWidget* celula = g->lstArqs->itemWidget(item, ColStatus);
+    barraAlinhada = celula && celula->geometry().left() == g->lstArqs->header()->sectionViewportPosition(ColStatus) &&
+                    celula->geometry().width() <= 120 && celula->geometry().top() == g->lstArqs->visualItemRect(item).top();
+    g->BtnOk->click();              // disabled
+    g->BtnOkClick();                // guarded
+    principal_->SmGeraTXT->click(); // the bar is disabled
+    principal_->SmGeraTXTClick();   // refused while running
+    principal_->SmLogErrosClick();
+    EXPECT_FALSE(principal_->close());
+    EXPECT_FALSE(g->close());
+  };
+  g->BtnOk->click();
+
+  ASSERT_FALSE(janela.isNull());
+  EXPECT_EQ(principal_->JanelaFilha(), g);
+  EXPECT_TRUE(navegacaoDesligada);
+  EXPECT_TRUE(painelDesligado);
+  EXPECT_TRUE(barraAlinhada);
+  const int nArquivos = GeradoresMensais();
+  EXPECT_EQ(fechados, nArquivos);  // one run, every monthly file once
+
+  // One final message only.
+  ASSERT_EQ(caixas_.size(), 1u) << caixas_[0].texto;
+  EXPECT_EQ(caixas_[0].texto, kFimComFalta);
+
+  ASSERT_EQ(g->lstArqs->topLevelItemCount(), nArquivos);
+  ASSERT_EQ(static_cast<int>(estados.size()), nArquivos);
+  EXPECT_EQ(T(g->lstArqs->topLevelItem(0)->text(ColTipo)), "IDENTIFICAÇÃO DO MUNICÍPIO");
+  EXPECT_EQ(T(g->lstArqs->topLevelItem(1)->text(ColTipo)), "ORGÃOS");
+  for (int i = 0; i < nArquivos; ++i) {
+    QTreeWidgetItem* item = g->lstArqs->topLevelItem(i);
+    const std::string arquivo = T(item->text(ColArquivo));
+    // The row shows what the writer reported when the file closed.
+    ASSERT_EQ(estados[i].arquivo, arquivo);
+    EXPECT_EQ(T(item->text(ColLinhas)), estados[i].linhas);
+    EXPECT_EQ(T(item->text(ColData)), FormataData(DataHora::Agora()));
+    EXPECT_EQ(T(item->text(ColTamanho)), estados[i].tamanho);
+    EXPECT_EQ(item->data(ColArquivo, PapelImagem).toInt(), static_cast<int>(estados[i].imagem));
+    EXPECT_NE(estados[i].imagem, ImagemStatus::Preenchendo) << arquivo;
+    QProgressBar* barra = g->BarraDaLinha(i);
+    ASSERT_NE(barra, nullptr);
+    EXPECT_FALSE(barra->isHidden());
+    EXPECT_EQ(barra->value(), barra->maximum());
+  }
+  EXPECT_EQ(g->p1->maximum(), nArquivos);
+  EXPECT_EQ(g->p1->value(), nArquivos);
+
+  // Packed, loose files removed, log stored.
+  EXPECT_TRUE(fs::exists(banco_.saida + "AM_01342_02_03_2012.ZIP"));
+  EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));
+  EXPECT_TRUE(fs::exists(Errolog()));
+
+  // After the run: navigation and selection back, Confirmar stays off, month list off.
+  EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
+  EXPECT_TRUE(g->pnselecao->isEnabled());
+  EXPECT_FALSE(g->BtnOk->isEnabled());
+  EXPECT_FALSE(g->combobox_mes->isEnabled());
+  EXPECT_FALSE(g->EmExecucao());
+
+  // Now the window may be replaced.
+  principal_->SmGeraTXT->click();
+  EXPECT_TRUE(janela.isNull());
+}
+
+TEST_F(JanelaTest, JanelaGeracaoCancelarDepoisDoPrimeiroArquivo) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  PreencheMensal(g);
+  g->AoFecharArquivo = [&](const StatusArquivo& s) {
+    if (s.arquivo == "IDE.CSV") g->BtnFechar->click();
+  };
+  g->BtnOk->click();
+
+  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;  // no final message
+  EXPECT_EQ(g->lstArqs->topLevelItemCount(), 0);     // Cancelar emptied the list
+  EXPECT_FALSE(fs::exists(banco_.saida + "AM_01342_02_03_2012.ZIP"));
+  EXPECT_TRUE(fs::exists(banco_.saida + "IDE.CSV"));  // left unpacked
+  EXPECT_FALSE(fs::exists(banco_.saida + "ORGAO.CSV"));
+  EXPECT_FALSE(fs::exists(Errolog()));
+  EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
+  EXPECT_TRUE(g->pnselecao->isEnabled());
+  EXPECT_FALSE(g->BtnOk->isEnabled());
+  EXPECT_FALSE(g->combobox_mes->isEnabled());
+}
+
+TEST_F(JanelaTest, JanelaGeracaoCancelarSemExecucaoSoLimpa) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  g->grupoDoc->button(1)->click();
+  ASSERT_TRUE(g->combobox_mes->isEnabled());
+  g->BtnFechar->click();
+  EXPECT_FALSE(g->combobox_mes->isEnabled());
+  EXPECT_TRUE(g->BtnOk->isEnabled());
+  EXPECT_TRUE(caixas_.empty());
+}
+
+TEST_F(JanelaTest, JanelaGeracaoRecusasNaOrdem) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  struct Passo {
+    std::function<void()> prepara;
+    const char* mensagem;
+  };
+  const std::vector<Passo> passos = {
+      {[] {}, "Selecione pelo menos um "},
+      {[&] { g->grupoDoc->button(1)->click(); }, "Escolha o Município!"},
+      {[&] { g->ComboBox_mun->setCurrentIndex(IndiceMunicipio("1342")); }, "Escolha uma Entidade Contábil!"},
+      {[&] {
+         DigitaEntidade(g, QStringLiteral("1"));
+         g->combobox_mes->setEditText(QString());
+       },
+       "Escolha o Mês de Referência!"},
+      {[&] { g->combobox_mes->setEditText(QString::fromUtf8(" <Escolha o Mês>")); }, "Escolha o Mes!"},
+      {[&] { g->combobox_mes->setEditText(QStringLiteral("13 - Trezembro")); }, "Escolha o Mes!"},
+      {[&] {
+         g->combobox_mes->setCurrentIndex(2);
+         g->edpasta->setText(QStringLiteral("   "));
+       },
+       "Escolha o local onde será gravados os arquivos!"},
+  };
+  for (size_t i = 0; i < passos.size(); ++i) {
+    passos[i].prepara();
+    caixas_.clear();
+    g->BtnOk->click();
+    ASSERT_EQ(caixas_.size(), 1u) << "passo " << i;
+    EXPECT_EQ(caixas_[0].texto, passos[i].mensagem) << "passo " << i;
+    EXPECT_EQ(caixas_[0].titulo, "Atenção");
+    EXPECT_EQ(caixas_[0].icone, Icone::Informacao);
+    EXPECT_TRUE(g->BtnOk->isEnabled()) << "passo " << i;  // a refusal leaves the window ready
+    EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
+  }
+  EXPECT_TRUE(fs::is_empty(banco_.saida));
+}
+
+TEST_F(JanelaTest, JanelaGeracaoPastaInexistenteTerminaComErro) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  PreencheMensal(g);
+  g->edpasta->setText(QString::fromStdString(banco_.pasta + "nao/existe/"));
+  g->BtnOk->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].titulo, "Erro");
+  EXPECT_NE(caixas_[0].texto.find(banco_.pasta + "nao/existe/IDE.CSV"), std::string::npos) << caixas_[0].texto;
+  EXPECT_FALSE(fs::exists(Errolog()));
+  EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
+  EXPECT_TRUE(g->pnselecao->isEnabled());
+  EXPECT_FALSE(g->BtnOk->isEnabled());
+}
+
+TEST_F(JanelaTest, JanelaGeracaoEntidadeInexistenteAbreAPesquisa) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  int pesquisas = 0;
+  int linhas = -1;
+  auto cancelaPesquisa = [&] {
+    QTimer::singleShot(0, [&] {
+      if (auto* p = qobject_cast<TFrmPesquisaEmpresa*>(QApplication::activeModalWidget())) {
+        ++pesquisas;
+        linhas = p->grid->rowCount();
+        p->reject();
+      }
+    });
+  };
+  g->lblNome->setText(QStringLiteral("ANTIGO"));
+  cancelaPesquisa();
+  DigitaEntidade(g, QStringLiteral("99"));
+  EXPECT_EQ(pesquisas, 1);
+  EXPECT_EQ(linhas, 2);
+  EXPECT_TRUE(g->lblNome->text().isEmpty());
+  EXPECT_EQ(T(g->edEmpresa->text()), "99");  // cancelled: the field keeps what was typed
+
+  // Not a number: no lookup reaches the database, the search opens as well.
+  cancelaPesquisa();
+  DigitaEntidade(g, QStringLiteral("1 or 1=1"));
+  EXPECT_EQ(pesquisas, 2);
+  EXPECT_TRUE(caixas_.empty());
+
+  // An entity that is not a city hall switches to the monthly kind.
+  DigitaEntidade(g, QStringLiteral("2"));
+  EXPECT_EQ(T(g->lblNome->text()), "CÂMARA");
+  EXPECT_EQ(g->grupoDoc->checkedId(), 1);
+  EXPECT_TRUE(g->combobox_mes->isEnabled());
+  EXPECT_EQ(pesquisas, 2);
+}
+
+TEST_F(JanelaTest, JanelaGeracaoPlanejamentoParaNaoPrefeituraAvisa) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  g->edEmpresa->setText(QStringLiteral("2"));
+  g->grupoDoc->button(0)->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto,
+            "Entidades que não são do tipo PREFEITURA, não enviam documento de Instrumentos de Planejamento e "
+            "Inclusão de Programas");
+  EXPECT_EQ(g->grupoDoc->checkedId(), 0);  // the choice stands
+  EXPECT_TRUE(g->RzRadioGroup_lrf->isEnabled());
+  EXPECT_FALSE(g->combobox_mes->isEnabled());
+}
+
+// ---------------------------------------------------------------- entity search
+
+const char* const kEntidades = R"SQL(
+INSERT INTO CADCLI (EMPRESA, CLNT1, MEXER, HABITANTES) VALUES (3, 'P', '2012', 10000);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, 'PREFEITURA', 1);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (2, 'CÂMARA', 2);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, 'FUNDO DE SAÚDE', 4);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (4, 'ASSOCIAÇÃO', 4);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (5, 'BIBLIOTECA', 4);
+)SQL";
+
+class JanelaPesquisaTest : public JanelaTest {
+ protected:
+  JanelaPesquisaTest() : JanelaTest(kEntidades) { dm_.Conecta(); }
+  static std::vector<std::string> Coluna(const TFrmPesquisaEmpresa& p, int c) {
+    std::vector<std::string> v;
+    for (int i = 0; i < p.grid->rowCount(); ++i) v.push_back(T(p.grid->item(i, c)->text()));
+    return v;
+  }
+  static void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
+    QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &k);
+  }
+  static void ClicaTitulo(TFrmPesquisaEmpresa& p, int coluna) {
+    QHeaderView* h = p.grid->horizontalHeader();
+    const QPoint pos(h->sectionViewportPosition(coluna) + h->sectionSize(coluna) / 2, h->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, h->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, h->viewport()->mapToGlobal(pos), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &press);
+    QApplication::sendEvent(h->viewport(), &release);
+  }
+};
+
+TEST_F(JanelaPesquisaTest, JanelaPesquisaOrdemPosicaoEDigitacao) {
+  TFrmPesquisaEmpresa p;
+  p.show();
+  EXPECT_EQ(T(p.windowTitle()), "Contas (" + Versao_Programa() + ")");
+  EXPECT_EQ(Coluna(p, 1),
+            (std::vector<std::string>{"ASSOCIAÇÃO", "BIBLIOTECA", "CÂMARA", "FUNDO DE SAÚDE", "PREFEITURA"}));
+  // Positioned on the installation's entity.
+  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 0)->text()), "3");
+  // Alternating backgrounds: odd positions darker.
+  EXPECT_EQ(p.grid->item(0, 0)->background().color(), QColor(239, 239, 230));
+  EXPECT_EQ(p.grid->item(1, 1)->background().color(), QColor(247, 247, 239));
+
+  // A letter, in any case, goes to the first name starting with it.
+  Tecla(p.grid, Qt::Key_P, QStringLiteral("p"));
+  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "PREFEITURA");
+  Tecla(p.grid, Qt::Key_C, QStringLiteral("c"));
+  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "CÂMARA");
+  Tecla(p.grid, Qt::Key_Z, QStringLiteral("z"));  // none: stays where it was
+  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "CÂMARA");
+
+  // A click on a column title orders by it and goes to the first row.
+  ClicaTitulo(p, 0);
+  EXPECT_EQ(Coluna(p, 0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(p.grid->currentRow(), 0);
+  // Typing orders by name again.
+  Tecla(p.grid, Qt::Key_F, QStringLiteral("F"));
+  EXPECT_EQ(Coluna(p, 1).front(), "ASSOCIAÇÃO");
+  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "FUNDO DE SAÚDE");
+
+  // Enter confirms the current row.
+  Tecla(p.grid, Qt::Key_Return);
+  EXPECT_EQ(p.result(), QDialog::Accepted);
+  EXPECT_EQ(p.EMPRESA, "3");
+  EXPECT_EQ(p.NOME, "FUNDO DE SAÚDE");
+  EXPECT_FALSE(p.cdsLocEmpresa.Active());
+}
+
+TEST_F(JanelaPesquisaTest, JanelaPesquisaEscapeCancelaEDuploCliqueConfirma) {
+  {
+    TFrmPesquisaEmpresa p;
+    p.show();
+    Tecla(p.grid, Qt::Key_Escape);
+    EXPECT_EQ(p.result(), QDialog::Rejected);
+    EXPECT_TRUE(p.EMPRESA.empty());
+  }
+  {
+    TFrmPesquisaEmpresa p;
+    p.show();
+    p.grid->setCurrentCell(1, 1);
+    emit p.grid->cellDoubleClicked(1, 1);
+    EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_EQ(p.NOME, "BIBLIOTECA");
+  }
+}
+
+TEST_F(JanelaPesquisaTest, JanelaPesquisaPeloBotaoPreencheAEntidade) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  QTimer::singleShot(0, [] {
+    if (auto* p = qobject_cast<TFrmPesquisaEmpresa*>(QApplication::activeModalWidget())) {
+      p->grid->setCurrentCell(4, 0);
+      p->BtnConfirmar->click();
+    }
+  });
+  g->btnEntidade->click();
+  EXPECT_EQ(T(g->edEmpresa->text()), "1");
+  EXPECT_EQ(T(g->lblNome->text()), "PREFEITURA");
+}
+
+}  // namespace
+}  // namespace gerador::teste
