@@ -339,7 +339,8 @@ void TFRM_GERA_TXT::rzradio_docClick(int tipo) {
     RzRadioGroup_lrf->setEnabled(false);
     return;
   }
-  combobox_mes->setEnabled(false);
+  // The inclusion of programmes names its month too.
+  combobox_mes->setEnabled(tipo == 2);
   RzRadioGroup_lrf->setEnabled(true);
   if (Trim(S(edEmpresa->text())).empty()) btnEntidadeClick();
   try {

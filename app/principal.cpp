@@ -1,5 +1,7 @@
 #include "app/principal.h"
 
+#include <csignal>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -203,6 +205,12 @@ void TFRM_PRINCIPAL::FormShow() {
   } catch (const std::exception&) {
     MostraMensagem(this, "Não foi possível efetuar a conexão com a base de dados", "", Icone::Nenhum);
   }
+#ifndef _WIN32
+  // The embedded engine installs a SIGTERM handler that waits for a shutdown the window
+  // never starts, and the program then hangs holding the database. Let SIGTERM end the
+  // program as it ends any other; the database survives it.
+  std::signal(SIGTERM, SIG_DFL);
+#endif
   if (DM->Conexao.Conectada()) {
     try {
       if (!DM->CdsCliente.Active()) DM->CdsCliente.Open();

@@ -9,6 +9,7 @@ namespace gerador {
 // year (db/demo_execucao.cpp).
 std::string DadosDemoPlanejamento();
 std::string DadosDemoExecucao();
+void EscreveArquivosDemoPlanejamento(const std::string& base);
 
 const char* const kAnoDemo = "2012";
 const char* const kMunicipioDemo = "1342";
@@ -67,6 +68,7 @@ std::string ConstroiDemo(const std::string& pasta) {
   CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao());
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
+  EscreveArquivosDemoPlanejamento(base);
   return ini;
 }
 

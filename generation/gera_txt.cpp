@@ -109,7 +109,7 @@ bool GeraTxt::ConfereEntradas() {
     }
   }
 
-  if (rzradio_doc == 1) {
+  if (rzradio_doc == 1 || rzradio_doc == 2) {
     if (combobox_mes.empty()) {
       Recusa("Escolha o Mês de Referência!", Controle::Mes);
       return false;

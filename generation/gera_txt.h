@@ -109,7 +109,31 @@ class GeraTxt {
   void AMIDE(const std::string& mes);
   void AMORGAO(int entidade);
   // monthly follow-up: revenue, budget changes, commitments, liquidations (generation/monthly/)
+  void AMREC(const std::string& mes);   // receitas.cpp
+  void AMARC(const std::string& mes);
+  void AMLAO();                         // alteracoes_orcamentarias.cpp
+  void AMAOC();
+  void AMEMP();                         // empenhos.cpp
+  void AMANL();
+  void AMLQD();                         // liquidacoes.cpp
+  void AMALQ();
   // planning instruments and inclusion of programmes (generation/planning/)
+  void IPIDE(bool relatorioLrf, int periodicidadeLrf);     // identificacao.cpp
+  void IPorgao(int entidade);
+  void IPLPP();                                            // leis.cpp
+  void IPLOA();
+  void IPLDO();
+  void IPUOC();                                            // unidades_programas.cpp
+  void IPPRO();
+  void IPAMP();
+  void IPDSP();                                            // despesa_receita.cpp
+  void IPREC();
+  void IPMTFIS();                                          // metas_riscos.cpp
+  void IPRFIS();
+  void IPMTBIARREC();
+  void AIPIDE();                                           // inclusao_programas.cpp
+  void AIPPROANUAL();
+  void AIPAMPANUAL();
 
   TDM& DM;
   InterfaceExecucao& ui() { return ui_; }

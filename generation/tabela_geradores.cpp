@@ -7,10 +7,34 @@ namespace gerador {
 const std::vector<DefGerador>& TabelaGeradores() {
   static const std::vector<DefGerador> tabela = {
       // 0: planning instruments
+      {0, "IDE", [](GeraTxt& g) { g.IPIDE(g.lrfRelatorio, g.lrfPeriodicidade); }},
+      {0, "ORGAO", [](GeraTxt& g) { g.IPorgao(g.empresa); }},
+      {0, "LPP", [](GeraTxt& g) { g.IPLPP(); }},
+      {0, "LOA", [](GeraTxt& g) { g.IPLOA(); }},
+      {0, "LDO", [](GeraTxt& g) { g.IPLDO(); }},
+      {0, "UOC", [](GeraTxt& g) { g.IPUOC(); }},
+      {0, "PRO", [](GeraTxt& g) { g.IPPRO(); }},
+      {0, "AMP", [](GeraTxt& g) { g.IPAMP(); }},
+      {0, "DSP", [](GeraTxt& g) { g.IPDSP(); }},
+      {0, "REC", [](GeraTxt& g) { g.IPREC(); }},
+      {0, "MTFIS", [](GeraTxt& g) { g.IPMTFIS(); }},
+      {0, "RFIS", [](GeraTxt& g) { g.IPRFIS(); }},
+      {0, "MTBIARREC", [](GeraTxt& g) { g.IPMTBIARREC(); }},
       // 1: monthly follow-up
       {1, "IDE", [](GeraTxt& g) { g.AMIDE(g.mesReferencia); }},
       {1, "ORGAO", [](GeraTxt& g) { g.AMORGAO(g.empresa); }},
+      {1, "REC", [](GeraTxt& g) { g.AMREC(g.mesReferencia); }},
+      {1, "ARC", [](GeraTxt& g) { g.AMARC(g.mesReferencia); }},
+      {1, "LAO", [](GeraTxt& g) { g.AMLAO(); }},
+      {1, "AOC", [](GeraTxt& g) { g.AMAOC(); }},
+      {1, "EMP", [](GeraTxt& g) { g.AMEMP(); }},
+      {1, "ANL", [](GeraTxt& g) { g.AMANL(); }},
+      {1, "LQD", [](GeraTxt& g) { g.AMLQD(); }},
+      {1, "ALQ", [](GeraTxt& g) { g.AMALQ(); }},
       // 2: inclusion of programmes
+      {2, "IDE", [](GeraTxt& g) { g.AIPIDE(); }},
+      {2, "PROANUAL", [](GeraTxt& g) { g.AIPPROANUAL(); }},
+      {2, "AMPANUAL", [](GeraTxt& g) { g.AIPAMPANUAL(); }},
   };
   return tabela;
 }

@@ -2,6 +2,7 @@
 // packing, the error log, cancel and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/configuracao.h"
@@ -34,6 +35,12 @@ SILVA', 'MG-12.345.678', 'SSP/MG', '111.222.333-44', '2009-01-01', '2012-12-31',
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CGC, CODAUDESP) VALUES (2, 'CÂMARA', 2, '98.765.432/0001-10', NULL);
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (12, 'AUTARQUIA', 11, 5);
 )SQL";
+
+int GeradoresMensais() {
+  int n = 0;
+  for (const auto& g : TabelaGeradores()) n += g.tipo == 1;
+  return n;
+}
 
 class ExecucaoTest : public ::testing::Test {
  protected:
@@ -74,10 +81,11 @@ TEST_F(ExecucaoTest, MensalCompletoGeraIdeOrgaoEZip) {
   // Loose files deleted once the archive holds them.
   EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));
   EXPECT_FALSE(fs::exists(banco_.saida + "ORGAO.CSV"));
+  // One entry per monthly generator, every one compressed.
+  const int arquivos = GeradoresMensais();
   auto entradas = LeEntradasZip(zip);
-  ASSERT_EQ(entradas.size(), 2u);
-  EXPECT_EQ(entradas[0].nome, "IDE.CSV");
-  EXPECT_TRUE(entradas[0].comprimida);
+  ASSERT_EQ(entradas.size(), static_cast<size_t>(arquivos));
+  for (const auto& e : entradas) EXPECT_TRUE(e.comprimida) << e.nome;
 
   EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "01338;12345678000190;02;02;2012;03;" + Hoje8() + "\r\n");
   const std::string orgao = LeEntradaZip(zip, "ORGAO.CSV");
@@ -91,7 +99,9 @@ TEST_F(ExecucaoTest, MensalCompletoGeraIdeOrgaoEZip) {
   EXPECT_EQ(orgao, esperado);
 
   // Status rows, overall progress and the final message.
-  ASSERT_EQ(ui_.linhas.size(), 2u);
+  ASSERT_EQ(ui_.linhas.size(), static_cast<size_t>(arquivos));
+  EXPECT_EQ(ui_.linhas[0].arquivo, "IDE.CSV");
+  EXPECT_EQ(ui_.linhas[1].arquivo, "ORGAO.CSV");
   EXPECT_EQ(ui_.linhas[0].descricao, "IDENTIFICAÇÃO DO MUNICÍPIO");
   EXPECT_EQ(ui_.linhas[0].status.linhas, "1");
   EXPECT_EQ(ui_.linhas[0].status.tamanho, "0 Kb");
@@ -99,11 +109,14 @@ TEST_F(ExecucaoTest, MensalCompletoGeraIdeOrgaoEZip) {
   EXPECT_EQ(ui_.linhas[1].status.linhas, "5");
   EXPECT_EQ(ui_.linhas[1].status.data, FormataData(DataHora::Agora()));
   EXPECT_EQ(ui_.linhas[1].progressoFeito, ui_.linhas[1].progressoTotal);
-  EXPECT_EQ(ui_.geralFeito, 2);
-  EXPECT_EQ(ui_.geralTotal, 2);
+  EXPECT_EQ(ui_.geralFeito, arquivos);
+  EXPECT_EQ(ui_.geralTotal, arquivos);
   ASSERT_FALSE(ui_.mensagens.empty());
   EXPECT_EQ(ui_.mensagens.back().texto, "Fim da Geração dos Arquivos com sucesso!");
   EXPECT_TRUE(EntradasLog(dm_).empty());
+  // Files of the other generators had no records here.
+  for (size_t i = 2; i < ui_.linhas.size(); ++i)
+    EXPECT_EQ(ui_.linhas[i].status.imagem, ImagemStatus::SemRegistros) << ui_.linhas[i].arquivo;
   EXPECT_FALSE(ui_.executando);
   // The caption shows the archive's folder.
   ASSERT_FALSE(ui_.titulos.empty());
@@ -280,15 +293,19 @@ TEST_F(ExecucaoTest, PastaDeSaidaQueEUmArquivoTerminaComOErro) {
 
 TEST_F(ExecucaoTest, ZipLevaCsvAnterioresESubpastasEApagaSoOQueGuarda) {
   fs::create_directories(banco_.saida + "antigos/mais");
-  GravaArquivo(banco_.saida + "REC.CSV", "de outra geração\r\n");
-  GravaArquivo(banco_.saida + "antigos/mais/LOA.CSV", "lei\r\n");
+  GravaArquivo(banco_.saida + "LOA.CSV", "de outra geração\r\n");
+  GravaArquivo(banco_.saida + "antigos/mais/MTFIS.CSV", "metas\r\n");
   GravaArquivo(banco_.saida + "antigos/IDE.CSV", "outro IDE com o mesmo nome\r\n");
   GravaArquivo(banco_.saida + "leia-me.txt", "não é CSV");
   ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
   const std::string zip = Zip("AM_01338_02_03_2012.ZIP");
   std::vector<std::string> nomes;
   for (const auto& e : LeEntradasZip(zip)) nomes.push_back(e.nome);
-  EXPECT_EQ(nomes, (std::vector<std::string>{"IDE.CSV", "ORGAO.CSV", "REC.CSV", "LOA.CSV"}));
+  // This run's files and the earlier one of the folder, sorted by name, then the subfolders'.
+  ASSERT_EQ(nomes.size(), static_cast<size_t>(GeradoresMensais()) + 2);
+  EXPECT_EQ(std::count(nomes.begin(), nomes.end(), "IDE.CSV"), 1);
+  EXPECT_NE(std::find(nomes.begin(), nomes.end(), "LOA.CSV"), nomes.end());
+  EXPECT_EQ(nomes.back(), "MTFIS.CSV");
   // This run's IDE.CSV is the one packed; the one in the subfolder is left out, with a word.
   EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV").substr(0, 6), "01338;");
   bool avisou = false;
@@ -296,7 +313,8 @@ TEST_F(ExecucaoTest, ZipLevaCsvAnterioresESubpastasEApagaSoOQueGuarda) {
   EXPECT_TRUE(avisou);
   // Only this run's files are deleted; the others stay where they were.
   EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));
-  EXPECT_TRUE(fs::exists(banco_.saida + "REC.CSV"));
+  EXPECT_TRUE(fs::exists(banco_.saida + "LOA.CSV"));
+  EXPECT_TRUE(fs::exists(banco_.saida + "antigos/mais/MTFIS.CSV"));
   EXPECT_TRUE(fs::exists(banco_.saida + "antigos/IDE.CSV"));
   EXPECT_TRUE(fs::exists(banco_.saida + "leia-me.txt"));
   // A second run replaces the archive and the stored log as a whole.

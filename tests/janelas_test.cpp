@@ -415,6 +415,10 @@ TEST_F(JanelaTest, JanelaGeracaoPlanejamentoParaNaoPrefeituraAvisa) {
   EXPECT_EQ(g->grupoDoc->checkedId(), 0);  // the choice stands
   EXPECT_TRUE(g->RzRadioGroup_lrf->isEnabled());
   EXPECT_FALSE(g->combobox_mes->isEnabled());
+  // The inclusion of programmes asks for its month.
+  g->grupoDoc->button(2)->click();
+  EXPECT_TRUE(g->combobox_mes->isEnabled());
+  EXPECT_TRUE(g->RzRadioGroup_lrf->isEnabled());
 }
 
 // ---------------------------------------------------------------- entity search

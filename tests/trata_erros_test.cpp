@@ -32,6 +32,8 @@ struct Caso {
   std::vector<CaixaErro> esperado;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
 CaixaErro Erro(const std::string& t) { return {t, "Erro", IconeCaixa::Erro, false}; }
 
 class TrataErroTabela : public ::testing::TestWithParam<Caso> {};

@@ -1,0 +1,117 @@
+// The planning identification and organ files: IDE.CSV and ORGAO.CSV.
+#include <string>
+
+#include "data/texto.h"
+#include "generation/funcoes.h"
+#include "generation/gera_txt.h"
+#include "generation/planning/comum.h"
+
+namespace gerador {
+
+using planejamento::InteiroOuZero;
+
+namespace {
+
+bool Bissexto(int64_t ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
+
+// First year of the four-year plan that holds the working year: the plans start two years
+// after a leap year (2010, 2014, 2018 ...).
+int64_t PrimeiroAnoPpa(int64_t exercicio) {
+  int64_t l = exercicio;
+  // A year outside the calendar never reaches a leap year by counting down: stop at 0.
+  while (l > 0 && !Bissexto(l)) --l;
+  return exercicio >= l + 2 ? l + 2 : l - 2;
+}
+
+}  // namespace
+
+void GeraTxt::IPIDE(bool relatorioLrf, int periodicidadeLrf) {
+  Cria_Arquivo("IDE", "IDENTIFICAÇÃO DA REMESSA");
+  Dataset& cli = DM.cds_aux;
+  cli.SetCommandText("select * from cadcli");
+  cli.Open();
+  cli.First();
+  IniciaProgresso(cli.RecordCount());
+  const bool temRegistros = cli.RecordCount() > 0;
+
+  const int64_t exercicio = InteiroOuZero(cli.FieldByName("MEXER"));
+  const int64_t ppaInicio = PrimeiroAnoPpa(exercicio);
+  const int64_t ppaFim = ppaInicio + 3;
+
+  Dataset& ent = DM.cds_aux2;
+  ent.SetCommandText("select * from tabempresa where empresa = " + std::to_string(empresa));
+  ent.Open();
+  ent.First();
+
+  const std::string cnpj = Somente_Numeros(cli.FieldByName("cgc").AsString());
+  const std::string orgao = CodigoOrgao(ent.FieldByName("codaudesp"));
+  const std::string municipio = CodigoMunicipio();
+  const std::string data = Somente_Numeros(PrimeirosCaracteres(FormataDataHora(DataHora::Agora()), 10));
+  const std::string tipo = ent.FieldByName("tipo").AsString() == "1" ? "02" : "";
+
+  const int linha = ent.RecNo();
+  const std::string nome = ent.FieldByName("NOME").AsString();
+  if (orgao == "00")
+    Log("IDE", "CÓDIGO DO ORGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO INFORMADO.  ", linha,
+        Dica("INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  ", nome));
+  if (cnpj.empty())
+    Log("IDE", "CNPJ DA ENTIDADE NÃO ENCONTRADO ", linha,
+        Dica("INFORMAR EM: MÓDULO ORÇAMENTO - CADASTROS AUXILIARES - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE\rENTIDADE:  ",
+             nome));
+  if (data.empty())
+    Log("IDE", "DATA NÃO ENCONTRADO NO COMPUTADOR LOCAL ", linha,
+        Dica("VERIFICAR NA TELA DE GEREÇÃO DOS ARQUIVOS. \rENTIDADE:  ", nome));
+
+  const std::string periodicidade = relatorioLrf ? std::to_string(periodicidadeLrf) : " ";
+  for (; !cli.Eof();) {
+    if (Cancelado()) return;
+    EscreveLinha({municipio, cnpj, orgao, tipo, std::to_string(exercicio), std::to_string(ppaInicio),
+                  std::to_string(ppaFim), periodicidade, data});
+    cli.Next();
+    AvancaProgresso();
+    ProcessaEventos();
+  }
+  AvancaProgresso();
+  ProcessaEventos();
+  Fechar_Arquivo(false, temRegistros);
+}
+
+void GeraTxt::IPorgao(int /*entidade: the file covers every entity*/) {
+  Cria_Arquivo("ORGAO", "ORGÃOS");
+  Dataset& ent = DM.cds_aux;
+  ent.SetCommandText("SELECT * FROM TABEMPRESA ");
+  ent.Open();
+  ent.First();
+  IniciaProgresso(ent.RecordCount());
+  const bool temRegistros = ent.RecordCount() > 0;
+
+  for (; !ent.Eof();) {
+    const int linha = ent.RecNo();
+    const std::string nome = ent.FieldByName("NOME").AsString();
+    const std::string orgao = CodigoOrgao(ent.FieldByName("codaudesp"));
+    if (orgao == "00")
+      Log("ORGAO", "CÓDIGO DO MUNCIPIO conforme tabela TCEMG não informado.  ", linha,
+          Dica("INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE \rENTIDADE:  ", nome));
+    const std::string cpf = Somente_Numeros(ent.FieldByName("CPF_GESTOR").AsString());
+    if (cpf.empty())
+      Log("ORGAO", "CPF do Gestor responsável não informado.  ", linha,
+          Dica("INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA GESTOR DA ENTIDADE \rENTIDADE:  ", nome));
+    std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO"))));
+    if (tipo.empty()) tipo = "00";
+    if (tipo == "00")
+      Log("ORGAO", "TIPO do Orgão não informado.  ", linha,
+          Dica("INFORMAR EM: MÓDULO CONTAS - PARÂMETROS GERAIS - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE \rENTIDADE:  ",
+               nome));
+    if (Cancelado()) return;
+    EscreveLinha({orgao, cpf, tipo});
+    ent.Next();
+    AvancaProgresso();
+    ProcessaEventos();
+  }
+  AvancaProgresso();
+  ProcessaEventos();
+  Fechar_Arquivo(false, temRegistros);
+  DM.Limpa_Filtros();
+}
+
+}  // namespace gerador

@@ -1,0 +1,142 @@
+// The files of the inclusion of programmes: IDE.CSV, PROANUAL.CSV and AMPANUAL.CSV.
+#include <string>
+
+#include "data/texto.h"
+#include "generation/funcoes.h"
+#include "generation/gera_txt.h"
+#include "generation/planning/comum.h"
+
+namespace gerador {
+
+using planejamento::InteiroOuZero;
+using planejamento::RealOuZero;
+
+void GeraTxt::AIPIDE() {
+  Cria_Arquivo("IDE", "Identificação da Remessa");
+  bool temRegistros = false;
+  Dataset& entidades = DM.CdsEntidade;
+  if (!entidades.Active()) entidades.Open();
+  const bool prefeitura = entidades.Locate("EMPRESA", {Valor(static_cast<int64_t>(empresa))}) &&
+                          InteiroOuZero(entidades.FieldByName("TIPO")) == 1;
+  if (prefeitura) {
+    Dataset& cli = DM.cds_aux;
+    cli.SetCommandText(" select * from cadcli ");
+    cli.Open();
+    cli.First();
+    Dataset& ent = DM.cds_aux2;
+    ent.SetCommandText("SELECT * FROM TABEMPRESA WHERE EMPRESA = " + std::to_string(empresa));
+    ent.Open();
+    ent.First();
+    IniciaProgresso(cli.RecordCount());
+    temRegistros = cli.RecordCount() > 0;
+    for (; !cli.Eof();) {
+      if (Cancelado()) return;
+      EscreveLinha({CodigoMunicipio(), Somente_Numeros(cli.FieldByName("cgc").AsString()),
+                    CodigoOrgao(ent.FieldByName("codaudesp")),
+                    TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO")))),
+                    Somente_Numeros(cli.FieldByName("mexer").AsString()), mesReferencia,
+                    Somente_Numeros(FormataData(DataHora::Agora()))});
+      cli.Next();
+      AvancaProgresso();
+      ProcessaEventos();
+    }
+    AvancaProgresso();
+    ProcessaEventos();
+  }
+  Fechar_Arquivo(false, temRegistros);
+}
+
+void GeraTxt::AIPPROANUAL() {
+  Dataset& ds = DM.cds_aux;
+  ds.SetCommandText("select Mexer from cadcli");
+  ds.Open();
+  const int64_t exercicio = InteiroOuZero(ds.FieldByName("Mexer"));
+  Cria_Arquivo("PROANUAL", "Programas Anuais");
+  // The included programmes, then the changed ones that were not included: a programme
+  // both included and changed is listed once. The change records are tested with EXISTS,
+  // so that several changes of one programme do not multiply its planned amounts.
+  ds.SetCommandText(
+      " Select pp.PROGRAMA AS CODPROGRAMA,  substring(t.nome from 1 for 100) as nomePROGRAMA, "
+      "cast(substring(t.objetivo from 1 FOR 230) as varchar(230)) as objetivo, c.anoini, c.anofim, c.lei, c.dtlei, "
+      "c.dtpubl, cast(coalesce(sum(p.ano1),0) as numeric(14,2)) as ano1, cast(coalesce(sum(p.ano2),0) as numeric "
+      "(14,2)) as ano2, cast(coalesce(sum(p.ANO3),0) as numeric(14,2))as ano3,  cast(coalesce(sum(p.ano4),0)as "
+      "numeric(14,2)) as ano4 from PPA_PROGRAMA pp  left join TABPROGRAMA t on (pp.PROGRAMA=t.programa)  left join "
+      "ppa_metas p on (pp.CODPROG=p.CODPROG) left join ppa_cadastro c on (p.codlei=c.codlei) and c.modulo='PPA'  "
+      "where pp.tipo_lanc='IN' GROUP by PP.programa, T.nome, T.objetivo, c.anoini, c.anofim, c.lei, c.dtlei, "
+      "c.dtpubl  union all Select pp.PROGRAMA AS CODPROGRAMA,  substring(t.nome from 1 for 100) as nomePROGRAMA, "
+      "cast(substring(t.objetivo from 1 FOR 230) as varchar(230)) as objetivo, c.anoini, c.anofim, c.lei, c.dtlei, "
+      "c.dtpubl, cast(coalesce(sum(p.ano1),0) as numeric(14,2)) as ano1, cast(coalesce(sum(p.ano2),0) as numeric "
+      "(14,2)) as ano2, cast(coalesce(sum(p.ANO3),0) as numeric(14,2))as ano3, cast(coalesce(sum(p.ano4),0)as "
+      "numeric(14,2)) as ano4 from PPA_PROGRAMA pp  left join TABPROGRAMA t on (pp.PROGRAMA=t.programa)  left join "
+      "ppa_metas p on (pp.CODPROG=p.CODPROG) left join ppa_cadastro c on (p.codlei=c.codlei) and c.modulo='PPA'  "
+      "where exists (select 1 from ppa_progalt pa where pa.codprog=pp.codprog) and pp.programa not in (select "
+      "pn.programa from ppa_programa pn where pn.tipo_lanc='IN' and pn.programa is not null) "
+      "GROUP by PP.programa, T.nome, T.objetivo, c.anoini, c.anofim, c.lei, c.dtlei, c.dtpubl");
+  ds.Open();
+  ds.First();
+  IniciaProgresso(ds.RecordCount());
+  const bool temRegistros = ds.RecordCount() > 0;
+  for (; !ds.Eof();) {
+    if (Cancelado()) return;
+    // The amount of the working year, by its place in the plan's four years.
+    std::string valor;
+    if (!ds.FieldByName("anoini").IsNull()) {
+      const int64_t inicio = InteiroOuZero(ds.FieldByName("anoini"));
+      const char* coluna = exercicio == inicio       ? "ano1"
+                           : exercicio == inicio + 1 ? "ano2"
+                           : exercicio == inicio + 2 ? "ano3"
+                           : exercicio == inicio + 3 ? "ano4"
+                                                     : nullptr;
+      if (coluna) valor = Somente_Numeros(Formata_Valor(4, RealOuZero(ds.FieldByName(coluna))));
+    }
+    EscreveLinha({ds.FieldByName("CODPROGRAMA").AsString(),
+                  LimpaTexto(Corta(Trim(ds.FieldByName("nomePROGRAMA").AsString()), 100)),
+                  LimpaTexto(Corta(Trim(ds.FieldByName("objetivo").AsString()), 230)), valor,
+                  ds.FieldByName("lei").AsString(), Data8(ds.FieldByName("dtlei")), Data8(ds.FieldByName("dtpubl"))});
+    ds.Next();
+    AvancaProgresso();
+    ProcessaEventos();
+  }
+  AvancaProgresso();
+  ProcessaEventos();
+  Fechar_Arquivo(false, temRegistros);
+}
+
+// One line per action of the register, in the terms of the plan's action file (AMP.CSV)
+// reduced to the year: organ, unit, function, sub-function, programme, action, description,
+// purpose, product, unit of measure, physical target and resources of the year.
+void GeraTxt::AIPAMPANUAL() {
+  Cria_Arquivo("AMPANUAL", "Ações e Metas Anuais");
+  Dataset& ent = DM.cds_aux2;
+  ent.SetCommandText("SELECT EMPRESA, CODAUDESP FROM TABEMPRESA ");
+  ent.Open();
+  Dataset& ds = DM.cds_aux;
+  ds.SetCommandText(" select * from tabacao ");
+  ds.Open();
+  ds.First();
+  IniciaProgresso(ds.RecordCount());
+  const bool temRegistros = ds.RecordCount() > 0;
+  auto texto = [&](const char* campo, size_t n) { return LimpaTexto(Corta(Trim(ds.FieldByName(campo).AsString()), n)); };
+  for (; !ds.Eof();) {
+    if (Cancelado()) return;
+    std::string orgao = "00";
+    if (!ds.FieldByName("EMPRESA").IsNull() && ent.Locate("EMPRESA", {ds.FieldByName("EMPRESA").Value()}))
+      orgao = CodigoOrgao(ent.FieldByName("CODAUDESP"));
+    const std::string descricao = texto("NOME", 100);
+    std::string finalidade = texto("FINALIDADE", 230);
+    if (finalidade.empty()) finalidade = descricao;
+    EscreveLinha({orgao, ds.FieldByName("ORGAO").AsString() + "0" + ds.FieldByName("UNIDADE").AsString(),
+                  ds.FieldByName("FUNCAO").AsString(), ds.FieldByName("SUBFUNCAO").AsString(),
+                  ds.FieldByName("PROGRAMA").AsString(), ds.FieldByName("PROJATIV").AsString(), descricao, finalidade,
+                  texto("PRODUTO", 50), texto("UNIDADEMEDIDA", 15), Valor2(RealOuZero(ds.FieldByName("META"))),
+                  Valor2(RealOuZero(ds.FieldByName("VALOR")))});
+    ds.Next();
+    AvancaProgresso();
+    ProcessaEventos();
+  }
+  AvancaProgresso();
+  ProcessaEventos();
+  Fechar_Arquivo(false, temRegistros);
+}
+
+}  // namespace gerador
