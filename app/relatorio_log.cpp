@@ -276,7 +276,6 @@ void RelLogErros::Visualiza(QWidget* pai) {
   }
   QPrinter impressora(QPrinter::HighResolution);
   ConfiguraPagina(impressora);
-  impressora.setOutputFileName(QStringLiteral("ERROLOG.pdf"));
   QPrintPreviewDialog previa(&impressora, pai);
   previa.setWindowTitle(QStringLiteral("Log de Erros"));
   QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
@@ -288,6 +287,7 @@ void RelLogErros::Visualiza(QWidget* pai) {
     QTimer::singleShot(0, w, [w, fator] {
       w->setZoomMode(QPrintPreviewWidget::CustomZoom);
       w->setZoomFactor(fator);
+      w->updatePreview();  // the dialog's zoom box follows the preview's signal
     });
   }
   previa.exec();
