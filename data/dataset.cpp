@@ -86,6 +86,7 @@ void Dataset::SetCommandText(const std::string& sql) {
 void Dataset::ClearFieldDefs() {
   if (Active()) Close();
   campos_.clear();
+  nomesCampos_.clear();
   registros_.clear();
   InvalidaIndices();
 }
@@ -93,6 +94,7 @@ void Dataset::ClearFieldDefs() {
 void Dataset::AddFieldDef(const std::string& nome, TipoCampo tipo, int tamanho) {
   if (Active()) Close();
   campos_.push_back(DefCampo{nome, tipo, tipo == TipoCampo::String ? tamanho : 0});
+  nomesCampos_.clear();
 }
 
 void Dataset::CreateDataSet() {
@@ -123,6 +125,7 @@ void Dataset::Open() {
   if (Trim(sql_).empty()) throw ErroDataset(nome_ + ": nenhuma instrução SQL definida");
   ResultadoConsulta r = conexao_->Consulta(sql_, params_);
   campos_ = std::move(r.campos);
+  nomesCampos_.clear();
   registros_.clear();
   registros_.reserve(r.linhas.size());
   for (auto& l : r.linhas) registros_.push_back(Registro{std::move(l), {}, Situacao::Original});
@@ -306,14 +309,22 @@ Campo Dataset::Fields(int i) {
   return Campo(this, i);
 }
 
-Campo Dataset::FieldByName(const std::string& nome) {
+int Dataset::IndicePorNome(const std::string& nome) {
+  auto it = nomesCampos_.find(nome);
+  if (it != nomesCampos_.end()) return it->second;
   int i = IndiceCampo(campos_, nome);
+  nomesCampos_.emplace(nome, i);
+  return i;
+}
+
+Campo Dataset::FieldByName(const std::string& nome) {
+  int i = IndicePorNome(nome);
   if (i < 0) throw ErroDataset(nome_ + ": campo '" + nome + "' não encontrado");
   return Campo(this, i);
 }
 
 std::optional<Campo> Dataset::FindField(const std::string& nome) {
-  int i = IndiceCampo(campos_, nome);
+  int i = IndicePorNome(nome);
   if (i < 0) return std::nullopt;
   return Campo(this, i);
 }
@@ -620,6 +631,7 @@ void Dataset::LoadFromFile(const std::string& caminho) {
   PacoteDados p = LePacoteXml(caminho);
   Close();
   campos_ = std::move(p.campos);
+  nomesCampos_.clear();
   registros_.clear();
   registros_.reserve(p.linhas.size());
   for (auto& l : p.linhas) registros_.push_back(Registro{std::move(l), {}, Situacao::Original});

@@ -193,6 +193,9 @@ class Dataset {
   std::vector<Valor> params_;
   bool memoria_ = false;
   std::vector<DefCampo> campos_;
+  // Field index by the name as callers spell it (a generator asks the same names every row).
+  std::unordered_map<std::string, int> nomesCampos_;
+  int IndicePorNome(const std::string& nome);
   std::vector<Registro> registros_;
   std::vector<int> visao_;     // indices into registros_, in display order
   int pos_ = -1;               // position in visao_
