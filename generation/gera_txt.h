@@ -103,6 +103,18 @@ class GeraTxt {
   void IniciaProgresso(int total);
   void AvancaProgresso();
   void ProcessaEventos() { ui_.ProcessaEventos(); }
+  // After a row of the main query: the next row, one step of the bar, pending events.
+  void ProximoRegistro(Dataset& ds) {
+    ds.Next();
+    AvancaProgresso();
+    ProcessaEventos();
+  }
+  // After the last row: the bar's last step, pending events, and the file closed.
+  void Conclui(bool erro, bool temRegistros) {
+    AvancaProgresso();
+    ProcessaEventos();
+    Fechar_Arquivo(erro, temRegistros);
+  }
 
   // ---------------------------------------------------------------- generators
   // monthly follow-up: identification and organs (generation/monthly/identificacao.cpp)

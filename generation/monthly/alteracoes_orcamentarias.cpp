@@ -137,9 +137,7 @@ void GeraTxt::AMLAO() {
         AvancaProgresso();
         ProcessaEventos();
       }
-      leis.Next();
-      AvancaProgresso();
-      ProcessaEventos();
+      ProximoRegistro(leis);
     }
     AvancaProgresso();
     ProcessaEventos();
@@ -187,9 +185,7 @@ void GeraTxt::AMAOC() {
                     texto("codsubfuncao"), texto("codprograma"), texto("idacao"), elemento, fonte,
                     texto("nrodecreto"), Data8(ca("datadecreto")), texto("tipoalteracao"),
                     Valor2(ca("vlateracao").AsFloat())});
-      aoc.Next();
-      AvancaProgresso();
-      ProcessaEventos();
+      ProximoRegistro(aoc);
     }
     AvancaProgresso();
     ProcessaEventos();

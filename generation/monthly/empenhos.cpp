@@ -124,13 +124,9 @@ void GeraTxt::AMEMP() {
                       valorReforco});
       }
     }
-    emp.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(emp);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
   DM.Limpa_Filtros();
 }
 
@@ -165,13 +161,9 @@ void GeraTxt::AMANL() {
                   Data8(ca("DTEMPENHO")), Data8(ca("DTANULACAO")), anulacao,
                   texto("TIPOANULACAO"), Corta(LimpaTexto(texto("ESPECANULACAOEMPENHO")), 200), valor});
     EscreveLinha({"11", codunidade, empenho, anulacao, texto("codfonterecursos"), valor});
-    anl.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(anl);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 }  // namespace gerador

@@ -69,13 +69,9 @@ void GeraTxt::AMIDE(const std::string& mes) {
   for (cli.First(); !cli.Eof(); ) {
     if (Cancelado()) return;
     EscreveLinha({municipio, cnpj, orgao, tipo, ano, mes, data});
-    cli.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(cli);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
   DM.Limpa_Filtros();
 }
 
@@ -251,13 +247,9 @@ void GeraTxt::AMORGAO(int entidade) {
                     Somente_Numeros(periodo.second), endOficial, bairroOficial, municipio, "MG", cepOficial,
                     foneOficial, emailOficial});
     }
-    ent.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(ent);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 }  // namespace gerador

@@ -73,13 +73,9 @@ void GeraTxt::AMLQD() {
     EscreveLinha({"11", codreduzido, texto("codfonterecursos"), valor});
     EscreveRegistros12(*this, competencias, cc, cl("codreduzido"), comRegistros12);
     if (Cancelado()) return;
-    lqd.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(lqd);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
   DM.Limpa_Filtros();
 }
 
@@ -128,13 +124,9 @@ void GeraTxt::AMALQ() {
     EscreveLinha({"11", codreduzido, texto("codfonterecursos"), valor});
     EscreveRegistros12(*this, competencias, cc, cl("CODREDUZIDO"), comRegistros12);
     if (Cancelado()) return;
-    alq.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(alq);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
   DM.Limpa_Filtros();
 }
 

@@ -109,13 +109,9 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
                       Valor2(cf("vlacumuladofontemesant").AsFloat())});
       }
     }
-    rec.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(rec);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
   DM.Limpa_Filtros();
 }
 
@@ -123,9 +119,7 @@ void GeraTxt::AMARC(const std::string& /*mes*/) {
   Cria_Arquivo("ARC", "DETALHAMENTO DAS CORREÇÕES DE RECEITAS");
   IniciaProgresso(1);
   AvancaProgresso();
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, false);
+  Conclui(false, false);
 }
 
 }  // namespace gerador

@@ -232,13 +232,9 @@ void GeraTxt::IPDSP() {
         EscreveLinha({"11", f.codigo, f.fonte, f.valor});
       }
     }
-    r10.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(r10);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
   DM.Limpa_Filtros();
 }
 
@@ -335,13 +331,9 @@ void GeraTxt::IPREC() {
         EscreveLinha({"11", f.codigo, f.fonte, f.valor});
       }
     }
-    r10.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(r10);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
   DM.Limpa_Filtros();
   tabela.SetFilter("");
   tabela.SetFiltered(false);

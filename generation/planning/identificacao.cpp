@@ -67,13 +67,9 @@ void GeraTxt::IPIDE(bool relatorioLrf, int periodicidadeLrf) {
     if (Cancelado()) return;
     EscreveLinha({municipio, cnpj, orgao, tipo, std::to_string(exercicio), std::to_string(ppaInicio),
                   std::to_string(ppaFim), periodicidade, data});
-    cli.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(cli);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 void GeraTxt::IPorgao(int /*entidade: the file covers every entity*/) {
@@ -104,13 +100,9 @@ void GeraTxt::IPorgao(int /*entidade: the file covers every entity*/) {
                nome));
     if (Cancelado()) return;
     EscreveLinha({orgao, cpf, tipo});
-    ent.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(ent);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
   DM.Limpa_Filtros();
 }
 

@@ -36,9 +36,7 @@ void GeraTxt::AIPIDE() {
                     TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO")))),
                     Somente_Numeros(cli.FieldByName("mexer").AsString()), mesReferencia,
                     Somente_Numeros(FormataData(DataHora::Agora()))});
-      cli.Next();
-      AvancaProgresso();
-      ProcessaEventos();
+      ProximoRegistro(cli);
     }
     AvancaProgresso();
     ProcessaEventos();
@@ -93,13 +91,9 @@ void GeraTxt::AIPPROANUAL() {
                   LimpaTexto(Corta(Trim(ds.FieldByName("nomePROGRAMA").AsString()), 100)),
                   LimpaTexto(Corta(Trim(ds.FieldByName("objetivo").AsString()), 230)), valor,
                   ds.FieldByName("lei").AsString(), Data8(ds.FieldByName("dtlei")), Data8(ds.FieldByName("dtpubl"))});
-    ds.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(ds);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 // One line per action of the register, in the terms of the plan's action file (AMP.CSV)
@@ -130,13 +124,9 @@ void GeraTxt::AIPAMPANUAL() {
                   ds.FieldByName("PROGRAMA").AsString(), ds.FieldByName("PROJATIV").AsString(), descricao, finalidade,
                   texto("PRODUTO", 50), texto("UNIDADEMEDIDA", 15), Valor2(RealOuZero(ds.FieldByName("META"))),
                   Valor2(RealOuZero(ds.FieldByName("VALOR")))});
-    ds.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(ds);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 }  // namespace gerador

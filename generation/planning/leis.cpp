@@ -99,9 +99,7 @@ void GeraTxt::IPLOA() {
 
   AvancaProgresso();
   ProcessaEventos();
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 }  // namespace gerador

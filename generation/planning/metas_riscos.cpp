@@ -115,9 +115,7 @@ void GeraTxt::IPMTFIS() {
         constantes[linha][i] = ValorMeta(RealOuZero(metas.FieldByName(kConstantes[linha])));
       }
     }
-    metas.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(metas);
   }
 
   Dataset& cli = DM.cds_aux;
@@ -132,9 +130,7 @@ void GeraTxt::IPMTFIS() {
     for (int i = 0; i < 7; ++i) campos.push_back("0000");
     EscreveLinha(campos);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 void GeraTxt::IPRFIS() {
@@ -171,13 +167,9 @@ void GeraTxt::IPRFIS() {
     // Cut first, then cleaned of ";" and line breaks, so the measure never splits the line.
     EscreveLinha({"11", numero, numero, LimpaTexto(Corta(riscos.FieldByName("DESC2").AsString(), 50)),
                   Valor2(RealOuZero(riscos.FieldByName("VANO2")))});
-    riscos.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(riscos);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 void GeraTxt::IPMTBIARREC() {
@@ -198,13 +190,9 @@ void GeraTxt::IPMTBIARREC() {
     for (const char* b : {"bim1", "bim2", "bim3", "bim4", "bim5", "bim6"})
       campos.push_back(Valor2(RealOuZero(ds.FieldByName(b))));
     EscreveLinha(campos);
-    ds.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(ds);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 }  // namespace gerador

@@ -54,13 +54,9 @@ void GeraTxt::IPUOC() {
           Dica("INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - CÓDIGO LOCAL -  UNIDADE OU SUBUNIDADE. \rENTIDADE:  ",
                inst.nome));
     EscreveLinha({orgao, unidade, identificador, nome});
-    ds.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(ds);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 void GeraTxt::IPPRO() {
@@ -88,13 +84,9 @@ void GeraTxt::IPPRO() {
     EscreveLinha({ds.FieldByName("CODPROGRAMA").AsString(), nome, objetivo,
                   Valor2(RealOuZero(ds.FieldByName("ano1"))), Valor2(RealOuZero(ds.FieldByName("ano2"))),
                   Valor2(RealOuZero(ds.FieldByName("ano3"))), Valor2(RealOuZero(ds.FieldByName("ano4")))});
-    ds.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(ds);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 void GeraTxt::IPAMP() {
@@ -141,13 +133,9 @@ void GeraTxt::IPAMP() {
                   descricao, finalidade, produto, unidadeMedida, valor("meta1ano"), valor("meta2ano"),
                   valor("meta3ano"), valor("meta4ano"), valor("recursos1ano"), valor("recursos2ano"),
                   valor("recursos3ano"), valor("recursos4ano")});
-    ds.Next();
-    AvancaProgresso();
-    ProcessaEventos();
+    ProximoRegistro(ds);
   }
-  AvancaProgresso();
-  ProcessaEventos();
-  Fechar_Arquivo(false, temRegistros);
+  Conclui(false, temRegistros);
 }
 
 }  // namespace gerador
