@@ -31,6 +31,18 @@ struct DefGerador {
 // The generators of every kind, in run order (generation/tabela_geradores.cpp).
 const std::vector<DefGerador>& TabelaGeradores();
 
+// The installation parameters, opened when closed: their name ends the hints and their
+// current record number goes with the log records.
+struct Instalacao {
+  std::string nome;
+  int registro = 0;
+};
+
+inline Instalacao LeInstalacao(TDM& dm) {
+  if (!dm.CdsCliente.Active()) dm.CdsCliente.Open();
+  return {dm.CdsCliente.FieldByName("CLNT1").AsString(), dm.CdsCliente.RecNo()};
+}
+
 class GeraTxt {
  public:
   GeraTxt(TDM& dm, InterfaceExecucao& ui);

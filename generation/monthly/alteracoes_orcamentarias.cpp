@@ -88,7 +88,7 @@ void GeraTxt::AMLAO() {
   bool temRegistros = false;
   if (EhPrefeitura(DM, empresa)) {
     const std::string entidade = std::to_string(empresa);
-    const execucao::Instalacao cliente = execucao::LeInstalacao(DM);
+    const Instalacao cliente = LeInstalacao(DM);
     const std::string dica =
         Dica("VERIFICAR EM: MÓDULO CONTAS - DESPESA - MANUTENÇÃO DE DOTAÇÃO \rENTIDADE:  ", cliente.nome);
     Dataset& leis = DM.cds_aux;
@@ -152,7 +152,7 @@ void GeraTxt::AMAOC() {
   aoc.Close();
   bool temRegistros = false;
   if (EhPrefeitura(DM, empresa)) {
-    const execucao::Instalacao cliente = execucao::LeInstalacao(DM);
+    const Instalacao cliente = LeInstalacao(DM);
     // The changes of the run's entity only, as in LAO.CSV.
     aoc.SetCommandText(
         " SELECT '10' As tiporegistro, ds.nlanc as codreduzido, ds.decreto as codreferenciadecreto, TE.CODAUDESP AS CODORGAO, "

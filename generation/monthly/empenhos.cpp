@@ -8,12 +8,11 @@
 
 namespace gerador {
 
-using execucao::LeInstalacao;
 
 void GeraTxt::AMEMP() {
   Cria_Arquivo("EMP", "DETALHAMENTO DOS EMPENHOS DO MÊS");
   const std::string entidade = std::to_string(empresa);
-  const execucao::Instalacao cliente = LeInstalacao(DM);
+  const Instalacao cliente = LeInstalacao(DM);
 
   // A commitment is one row: its contract's latest amendment is looked up, not joined, so a
   // contract with several amendments neither repeats the commitment nor its amount. The

@@ -10,17 +10,6 @@
 
 namespace gerador::execucao {
 
-// The installation parameters, opened when closed: their name ends the hints and their
-// current record number goes with the log records.
-struct Instalacao {
-  std::string nome;
-  int registro = 0;
-};
-
-inline Instalacao LeInstalacao(TDM& dm) {
-  if (!dm.CdsCliente.Active()) dm.CdsCliente.Open();
-  return {dm.CdsCliente.FieldByName("CLNT1").AsString(), dm.CdsCliente.RecNo()};
-}
 
 // A text as a quoted filter literal ('it''s'), so that any value compares as a value.
 inline std::string LiteralFiltro(const std::string& texto) {

@@ -26,7 +26,7 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
   rec.SetCommandText("select Mexer from cadcli");
   rec.Open();
   const std::string ano = rec.FieldByName("Mexer").AsString();
-  const execucao::Instalacao cliente = execucao::LeInstalacao(DM);
+  const Instalacao cliente = LeInstalacao(DM);
   const auto periodo = PeriodoReferencia(ano);
   const std::string inicio = execucao::DataMesDiaAno(periodo.first);
   const std::string fim = execucao::DataMesDiaAno(periodo.second);

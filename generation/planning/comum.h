@@ -24,17 +24,6 @@ inline double RealOuZero(const Campo& c) {
   }
 }
 
-// The installation parameters, opened when closed: their name ends the hints and their
-// current record number goes with the log records.
-struct Instalacao {
-  std::string nome;
-  int registro = 0;
-};
-
-inline Instalacao LeInstalacao(TDM& dm) {
-  if (!dm.CdsCliente.Active()) dm.CdsCliente.Open();
-  return {dm.CdsCliente.FieldByName("CLNT1").AsString(), dm.CdsCliente.RecNo()};
-}
 
 }  // namespace gerador::planejamento
 

@@ -15,8 +15,6 @@
 
 namespace gerador {
 
-using planejamento::Instalacao;
-using planejamento::LeInstalacao;
 using planejamento::ProcuraSemCaixa;
 using planejamento::RealOuZero;
 

@@ -8,7 +8,6 @@
 
 namespace gerador {
 
-using planejamento::LeInstalacao;
 using planejamento::RealOuZero;
 
 namespace {

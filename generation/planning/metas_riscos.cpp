@@ -14,7 +14,6 @@
 namespace gerador {
 
 using planejamento::InteiroOuZero;
-using planejamento::LeInstalacao;
 using planejamento::ProcuraSemCaixa;
 using planejamento::RealOuZero;
 

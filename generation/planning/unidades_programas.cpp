@@ -9,7 +9,6 @@
 namespace gerador {
 
 using planejamento::InteiroOuZero;
-using planejamento::LeInstalacao;
 using planejamento::RealOuZero;
 
 namespace {
