@@ -273,6 +273,20 @@ TEST_F(ExecucaoTest, CancelarNoMeioNaoEmpacotaNemGravaOLog) {
   EXPECT_FALSE(ui_.executando);
 }
 
+TEST_F(ExecucaoTest, CancelarNoUltimoArquivoDoPlanejamentoAindaEmpacota) {
+  // Kinds 0 and 2 do not test the flag after their last file.
+  g_.rzradio_doc = 2;
+  const std::string ultimo = std::string(TabelaGeradores().back().arquivo) + ".CSV";
+  ASSERT_EQ(TabelaGeradores().back().tipo, 2);
+  ui_.aoProcessar = [&] {
+    if (ui_.Linha(ultimo) && !g_.Cancelado()) g_.BtnFecharClick();
+  };
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
+  EXPECT_TRUE(fs::exists(Zip("AIP_01338_2012.ZIP")));
+  ASSERT_FALSE(ui_.mensagens.empty());
+  EXPECT_EQ(ui_.mensagens.back().texto.rfind("Fim da Geração dos Arquivos", 0), 0u);
+}
+
 TEST_F(ExecucaoTest, PastaDeSaidaInexistenteTerminaComOErro) {
   GravaArquivo(ErrologPath(), "anterior");
   g_.edpasta = banco_.saida + "nao/existe/";
