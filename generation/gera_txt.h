@@ -115,6 +115,14 @@ class GeraTxt {
   void IniciaProgresso(int total);
   void AvancaProgresso();
   void ProcessaEventos() { ui_.ProcessaEventos(); }
+  // Opens the main query on its first row and shows the bar with its row count; true when
+  // it has rows (the has-records flag).
+  bool AbreComProgresso(Dataset& ds) {
+    ds.Open();
+    ds.First();
+    IniciaProgresso(ds.RecordCount());
+    return ds.RecordCount() > 0;
+  }
   // After a row of the main query: the next row, one step of the bar, pending events.
   void ProximoRegistro(Dataset& ds) {
     ds.Next();

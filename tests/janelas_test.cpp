@@ -36,20 +36,13 @@
 #include "generation/funcoes.h"
 #include "generation/municipios.h"
 #include "tests/fixture.h"
+#include "tests/aplicacao_qt.h"
 
 namespace gerador::teste {
 namespace {
 
 namespace fs = std::filesystem;
 
-void GaranteApp() {
-  if (QApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nome[] = "gerador_tests";
-  static char* argv[] = {nome, nullptr};
-  new QApplication(argc, argv);
-}
 
 const char* const kDados = R"SQL(
 INSERT INTO CADCLI (EMPRESA, CLNT1, ENDERE, CGC, MEXER, HABITANTES) VALUES (1, 'PREFEITURA DE AÇUCENA', 'PRAÇA 1', '12.345.678/0001-90', '2012', 10000);

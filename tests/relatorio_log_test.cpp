@@ -11,20 +11,13 @@
 #include "app/relatorio_log.h"
 #include "data/dm.h"
 #include "tests/fixture.h"
+#include "tests/aplicacao_qt.h"
 
 namespace gerador::teste {
 namespace {
 
 namespace fs = std::filesystem;
 
-void GaranteApp() {
-  if (QApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char nome[] = "gerador_tests";
-  static char* argv[] = {nome, nullptr};
-  new QApplication(argc, argv);
-}
 
 // The text of a PDF, page by page in reading order.
 std::string TextoPdf(const std::string& pdf) {

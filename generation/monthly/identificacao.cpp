@@ -172,10 +172,7 @@ void GeraTxt::AMORGAO(int entidade) {
   Cria_Arquivo("ORGAO", "ORGÃOS");
   Dataset& ent = DM.cds_aux;
   ent.SetCommandText("SELECT * FROM TABEMPRESA WHERE EMPRESA = " + std::to_string(entidade));
-  ent.Open();
-  ent.First();
-  IniciaProgresso(ent.RecordCount());
-  const bool temRegistros = ent.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ent);
 
   const std::string orgao = CodigoOrgao(ent.FieldByName("codaudesp"));
   const std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO"))));

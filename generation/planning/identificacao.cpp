@@ -29,10 +29,7 @@ void GeraTxt::IPIDE(bool relatorioLrf, int periodicidadeLrf) {
   Cria_Arquivo("IDE", "IDENTIFICAÇÃO DA REMESSA");
   Dataset& cli = DM.cds_aux;
   cli.SetCommandText("select * from cadcli");
-  cli.Open();
-  cli.First();
-  IniciaProgresso(cli.RecordCount());
-  const bool temRegistros = cli.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(cli);
 
   const int64_t exercicio = InteiroOuZero(cli.FieldByName("MEXER"));
   const int64_t ppaInicio = PrimeiroAnoPpa(exercicio);
@@ -76,10 +73,7 @@ void GeraTxt::IPorgao(int /*entidade: the file covers every entity*/) {
   Cria_Arquivo("ORGAO", "ORGÃOS");
   Dataset& ent = DM.cds_aux;
   ent.SetCommandText("SELECT * FROM TABEMPRESA ");
-  ent.Open();
-  ent.First();
-  IniciaProgresso(ent.RecordCount());
-  const bool temRegistros = ent.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ent);
 
   for (; !ent.Eof();) {
     const int linha = ent.RecNo();

@@ -70,10 +70,7 @@ void GeraTxt::AIPPROANUAL() {
       "where exists (select 1 from ppa_progalt pa where pa.codprog=pp.codprog) and pp.programa not in (select "
       "pn.programa from ppa_programa pn where pn.tipo_lanc='IN' and pn.programa is not null) "
       "GROUP by PP.programa, T.nome, T.objetivo, c.anoini, c.anofim, c.lei, c.dtlei, c.dtpubl");
-  ds.Open();
-  ds.First();
-  IniciaProgresso(ds.RecordCount());
-  const bool temRegistros = ds.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ds);
   for (; !ds.Eof();) {
     if (Cancelado()) return;
     // The amount of the working year, by its place in the plan's four years.
@@ -106,10 +103,7 @@ void GeraTxt::AIPAMPANUAL() {
   ent.Open();
   Dataset& ds = DM.cds_aux;
   ds.SetCommandText(" select * from tabacao ");
-  ds.Open();
-  ds.First();
-  IniciaProgresso(ds.RecordCount());
-  const bool temRegistros = ds.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ds);
   auto texto = [&](const char* campo, size_t n) { return LimpaTexto(Corta(Trim(ds.FieldByName(campo).AsString()), n)); };
   for (; !ds.Eof();) {
     if (Cancelado()) return;

@@ -79,10 +79,7 @@ void GeraTxt::IPLOA() {
   const auto inst = LeInstalacao(DM);
   Dataset& ds = DM.cds_aux;
   ds.SetCommandText("SELECT * FROM PARAMORC ");
-  ds.Open();
-  ds.First();
-  IniciaProgresso(ds.RecordCount());
-  const bool temRegistros = ds.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ds);
   if (Cancelado()) return;
 
   // The first row only; an empty table still gives its one line.

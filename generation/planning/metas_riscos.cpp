@@ -94,10 +94,7 @@ void GeraTxt::IPMTFIS() {
   if (!CarregaArquivoLdo(*this, metas, kMetas)) return;
   Cria_Arquivo("MTFIS", "DETALHAMENTO DAS METAS FISCAIS");
   metas.Close();
-  metas.Open();
-  metas.First();
-  IniciaProgresso(metas.RecordCount());
-  const bool temRegistros = metas.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(metas);
 
   // The codes written, in their order on the line; the others are passed over.
   static const int kCodigos[] = {1, 2, 3, 4, 6, 7, 8};
@@ -179,10 +176,7 @@ void GeraTxt::IPMTBIARREC() {
       "select  sum(P.vjaneiro)+sum(P.vfevereiro) as bim1 ,      sum(P.vmarco)+sum(P.vabril) as bim2 , "
       "sum(P.vmaio)+sum(P.vjunho) as bim3 , sum(P.vjulho)+sum(P.vagosto) as bim4 , "
       "sum(P.vsetembro)+sum(P.voutubro) as bim5 ,      sum(P.vnovembro)+sum(P.vdezembro) as bim6 from prerec P");
-  ds.Open();
-  ds.First();
-  IniciaProgresso(ds.RecordCount());
-  const bool temRegistros = ds.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ds);
   for (; !ds.Eof();) {
     if (Cancelado()) return;
     std::vector<std::string> campos;

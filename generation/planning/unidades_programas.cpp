@@ -36,10 +36,7 @@ void GeraTxt::IPUOC() {
       "identificador from tabunidade t left join desdis dd on (dd.poder=t.poder and t.orgao=dd.orgao and "
       "t.unidade=dd.unidade) left join tabempresa te on (te.empresa=dd.empresa) where te.empresa is not null order "
       "by 1,2,3 ");
-  ds.Open();
-  ds.First();
-  IniciaProgresso(ds.RecordCount());
-  const bool temRegistros = ds.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ds);
   for (; !ds.Eof();) {
     if (Cancelado()) return;
     const std::string orgao = CodigoOrgao(ds.FieldByName("codaudesp"));
@@ -69,10 +66,7 @@ void GeraTxt::IPPRO() {
       "cast(coalesce(sum(p.ANO3),0) as numeric(14,2))as ano3, cast(coalesce(sum(p.ano4),0)as numeric(14,2)) as ano4 "
       "from PPA_PROGRAMA pp left join TABPROGRAMA t on (pp.PROGRAMA=t.programa) left join ppa_metas p on "
       "(pp.CODPROG=p.CODPROG) GROUP by PP.programa, T.nome, T.objetivo ");
-  ds.Open();
-  ds.First();
-  IniciaProgresso(ds.RecordCount());
-  const bool temRegistros = ds.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ds);
   const std::string dica = Dica("INFORMAR EM: MÓDULO PPA - PPA - PROGRAMAS. \rENTIDADE:  ", inst.nome);
   for (; !ds.Eof();) {
     if (Cancelado()) return;
@@ -103,10 +97,7 @@ void GeraTxt::IPAMP() {
       "coalesce(sum(pa.ano4),0) as recursos4ano FROM PPA_ACOES pa left join tabprojativ tpa "
       "on(tpa.PROJATIV=pa.PROJATIV) left join TABEMPRESA te on (te.empresa=pa.empresa) left join ppa_programa tp on "
       "(TP.CODPROG=pa.CODPROG) group by 1,2,3,4,5,6,7,8,9,10,11,12 ");
-  ds.Open();
-  ds.First();
-  IniciaProgresso(ds.RecordCount());
-  const bool temRegistros = ds.RecordCount() > 0;
+  const bool temRegistros = AbreComProgresso(ds);
   const std::string dicaAcao =
       Dica("INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - FUNCIONAL PROGRAMÁTICA - AÇÃO. \rENTIDADE:  ", inst.nome);
   const std::string dicaPpa = Dica("INFORMAR EM: MÓDULO PPA - PPA - PROGRAMAS - AÇÃO. \rENTIDADE:  ", inst.nome);
