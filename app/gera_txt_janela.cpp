@@ -34,13 +34,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-bool SoDigitos(const std::string& s) {
-  if (s.empty() || s.size() > 9) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 const QColor kTeal(0, 128, 128);
 
 // The per-file bar lives in a holder that always fills the "Status" cell; the bar inside
@@ -322,7 +315,7 @@ void TFRM_GERA_TXT::MostraErro(const std::exception& e) { Mensagem(e.what(), "Er
 
 bool TFRM_GERA_TXT::LeEntidade(Dataset& ds, const std::string& numero) {
   // Only a number can name an entity; anything else finds nothing.
-  if (!SoDigitos(numero)) {
+  if (!NumeroDigitado(numero)) {
     ds.Close();
     return false;
   }

@@ -45,12 +45,7 @@ inline std::string N(long long v) { return std::to_string(v); }
 inline void ConstroiMunicipio(const std::string& banco, int empenhos) {
   CriaBancoDoEsquema(banco, kBaseSintetica);
   Conexao c;
-  ParametrosConexao p;
-  p.banco = banco;
-  p.usuario = kUsuarioBanco;
-  p.senha = wrmk;
-  p.biblioteca = BibliotecaCliente();
-  c.Abre(p);
+  c.Abre(ParametrosLocais(banco));
 
   const int n = empenhos;
   const int fichas = std::max(50, n / 100);

@@ -168,4 +168,11 @@ std::string TrimRight(std::string_view s) {
   return std::string(s.substr(0, e));
 }
 
+bool NumeroDigitado(std::string_view s) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 }  // namespace gerador

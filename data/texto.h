@@ -25,6 +25,10 @@ std::string Maiusculas(std::string_view utf8);
 // Compare without regard to case (ASCII and Latin-1 letters).
 bool IguaisSemCaixa(std::string_view a, std::string_view b);
 
+// A number as the user must type it: digits only, one to nine of them (so that it fits an
+// integer column).
+bool NumeroDigitado(std::string_view s);
+
 std::string Trim(std::string_view s);
 std::string TrimRight(std::string_view s);
 

@@ -17,14 +17,18 @@ const std::string& EsquemaSql() {
   return texto;
 }
 
-void CriaBancoDoEsquema(const std::string& caminho, const std::string& sqlExtra) {
-  Conexao c;
+ParametrosConexao ParametrosLocais(const std::string& banco) {
   ParametrosConexao p;
-  p.banco = caminho;
+  p.banco = banco;
   p.usuario = kUsuarioBanco;
   p.senha = wrmk;
   p.biblioteca = BibliotecaCliente();
-  c.CriaBanco(p);
+  return p;
+}
+
+void CriaBancoDoEsquema(const std::string& caminho, const std::string& sqlExtra) {
+  Conexao c;
+  c.CriaBanco(ParametrosLocais(caminho));
   c.ExecutaScript(EsquemaSql());
   if (!sqlExtra.empty()) c.ExecutaScript(sqlExtra);
   c.Fecha();

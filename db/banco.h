@@ -1,6 +1,9 @@
 #pragma once
-// Building databases with the shape the program expects: the demo and the tests.
+// Building databases with the shape the program expects, for the demo, the tests and the
+// benchmarks.
 #include <string>
+
+#include "data/conexao.h"
 
 namespace gerador {
 
@@ -14,12 +17,7 @@ void CriaBancoDoEsquema(const std::string& caminho, const std::string& sqlExtra 
 // Writes a "tavo.ini" for local mode: Ano and Caminho_Base_Dados (with a final separator).
 void EscreveTavoIni(const std::string& arquivo, const std::string& ano, const std::string& baseDados);
 
-// Builds the demo municipality under `pasta` (created when missing): pasta/tavo.ini and
-// pasta/ARQ<ano>/TAVO<ano>.FDB, replacing an older demo database. Returns the ini path.
-std::string ConstroiDemo(const std::string& pasta);
-
-// The demo's working year, municipality code and entities.
-extern const char* const kAnoDemo;
-extern const char* const kMunicipioDemo;   // court's code of the demo municipality
+// The parameters that open the database file `banco` locally as the suite's user.
+ParametrosConexao ParametrosLocais(const std::string& banco);
 
 }  // namespace gerador

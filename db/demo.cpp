@@ -2,6 +2,7 @@
 
 #include "data/configuracao.h"
 #include "db/banco.h"
+#include "db/demo.h"
 
 namespace gerador {
 

@@ -4,6 +4,7 @@
 #include "data/configuracao.h"
 #include "data/pacote_xml.h"
 #include "db/banco.h"
+#include "db/demo.h"
 
 namespace gerador {
 

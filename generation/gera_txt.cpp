@@ -34,14 +34,6 @@ const char* const kAtencao = "Atenção";
 
 std::string Hoje() { return FormataData(DataHora::Agora()); }
 
-// Digits only, at most nine of them: the canonical form of a number typed by the user.
-bool SomenteDigitos(const std::string& s) {
-  if (s.empty() || s.size() > 9) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 }  // namespace
 
 GeraTxt::GeraTxt(TDM& dm, InterfaceExecucao& ui) : DM(dm), ui_(ui) {}
@@ -76,7 +68,7 @@ bool GeraTxt::ConfereEntradas() {
     return false;
   }
   // The entity number reaches queries and filters: digits only.
-  if (!SomenteDigitos(edEmpresa)) {
+  if (!NumeroDigitado(edEmpresa)) {
     Recusa("Entidade Contábil inválida! Informe somente o número da entidade.", Controle::Entidade);
     return false;
   }

@@ -115,6 +115,26 @@ class GeraTxt {
   void IniciaProgresso(int total);
   void AvancaProgresso();
   void ProcessaEventos() { ui_.ProcessaEventos(); }
+  // How every generator writes a file from its main query:
+  //
+  //   Cria_Arquivo("ANL", "EMPENHOS ANULADOS NO MÊS");
+  //   ... child queries set (they open when first used) ...
+  //   CamposDe c(ds);
+  //   if (!GeraRegistros(ds, consulta, [&] { EscreveLinha({...}); })) return;
+  //
+  // GeraRegistros opens `ds` with `consulta` on its first row (AbreComProgresso), calls
+  // `registro` for every row (Percorre) and closes the file after the last one, flagged as
+  // having records when the query had rows (Conclui). It returns false when the run was
+  // cancelled: the generator returns at once and the run closes the file. A generator whose
+  // has-records flag is not "the query had rows" uses the three steps itself.
+  template <class F>
+  bool GeraRegistros(Dataset& ds, const std::string& consulta, F&& registro) {
+    ds.SetCommandText(consulta);
+    const bool temRegistros = AbreComProgresso(ds);
+    if (!Percorre(ds, registro)) return false;
+    Conclui(false, temRegistros);
+    return true;
+  }
   // Opens the main query on its first row and shows the bar with its row count; true when
   // it has rows (the has-records flag).
   bool AbreComProgresso(Dataset& ds) {
@@ -123,17 +143,32 @@ class GeraTxt {
     IniciaProgresso(ds.RecordCount());
     return ds.RecordCount() > 0;
   }
+  // Every row of the main query from the current one: `registro`, then the next row, one
+  // step of the bar and pending events. False as soon as the run is cancelled, before a
+  // row or after one (a child loop that sees the cancel just returns).
+  template <class F>
+  bool Percorre(Dataset& ds, F&& registro) {
+    while (!ds.Eof()) {
+      if (Cancelado()) return false;
+      registro();
+      if (Cancelado()) return false;
+      ProximoRegistro(ds);
+    }
+    return true;
+  }
   // After a row of the main query: the next row, one step of the bar, pending events.
   void ProximoRegistro(Dataset& ds) {
     ds.Next();
     AvancaProgresso();
     ProcessaEventos();
   }
-  // After the last row: the bar's last step, pending events, and the file closed.
+  // After the last row: the bar's last step, pending events, the file closed and the
+  // filters of the auxiliary datasets cleared.
   void Conclui(bool erro, bool temRegistros) {
     AvancaProgresso();
     ProcessaEventos();
     Fechar_Arquivo(erro, temRegistros);
+    DM.Limpa_Filtros();
   }
 
   // ---------------------------------------------------------------- generators
@@ -149,6 +184,31 @@ class GeraTxt {
   void AMANL();
   void AMLQD();                         // liquidacoes.cpp
   void AMALQ();
+  // monthly follow-up: payments, extra-budgetary movements, bank accounts and cash,
+  // carried-over commitments (generation/monthly/)
+  void AMOPS();                         // pagamentos.cpp
+  void AMAOP();
+  void AMEXT();                         // extraorcamentarias.cpp
+  void AMCTB();                         // contas_bancarias.cpp
+  void AMCAIXA();
+  void AMRSP();                         // restos_a_pagar.cpp
+  // monthly follow-up: contracts, invoices and vehicles, declarations (generation/monthly/)
+  void AMCONTRATOS();                   // contratos.cpp
+  void NTF();                           // notas_veiculos.cpp
+  void AMCVC();
+  void AMDDC();                         // declaracoes.cpp
+  void AMPARPPS();
+  void AMDCLRF();
+  // monthly follow-up: procurement (generation/procurement/)
+  void AMREGLIC();                      // abertura.cpp
+  void AMABERLIC();
+  void AMRESPLIC();                     // responsaveis_habilitacao.cpp
+  void AMHABLIC();
+  void AMJULGLIC();                     // julgamento.cpp
+  void AMHOMOLIC();
+  void AMPARELIC();
+  void AMREGADESAO();                   // adesao_dispensa.cpp
+  void AMDISPENSA();
   // planning instruments and inclusion of programmes (generation/planning/)
   void IPIDE(bool relatorioLrf, int periodicidadeLrf);     // identificacao.cpp
   void IPorgao(int entidade);

@@ -57,12 +57,7 @@ BancoTeste::~BancoTeste() {
 
 void BancoTeste::Executa(const std::string& sql) const {
   Conexao c;
-  ParametrosConexao p;
-  p.banco = banco;
-  p.usuario = kUsuarioBanco;
-  p.senha = wrmk;
-  p.biblioteca = BibliotecaCliente();
-  c.Abre(p);
+  c.Abre(ParametrosLocais(banco));
   c.ExecutaScript(sql);
 }
 

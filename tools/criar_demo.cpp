@@ -4,6 +4,7 @@
 
 #include "data/conexao.h"
 #include "db/banco.h"
+#include "db/demo.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

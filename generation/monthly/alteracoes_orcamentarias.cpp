@@ -6,7 +6,7 @@
 #include "data/texto.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/monthly/execucao.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
@@ -100,7 +100,7 @@ void GeraTxt::AMLAO() {
     IniciaProgresso(leis.RecordCount() + decretos.RecordCount());
     temRegistros = leis.RecordCount() > 0;
 
-    execucao::CamposDe cl(leis), cd(decretos);
+    CamposDe cl(leis), cd(decretos);
     for (leis.First(); !leis.Eof();) {
       if (Cancelado()) return;
       const std::string tipo = cl("tipoleialteracao").AsString();
@@ -118,8 +118,8 @@ void GeraTxt::AMLAO() {
                       Valor2(cl("vlautorizadoalteracao").AsFloat())});
       }
 
-      decretos.SetFilter(execucao::IgualNulo("decretolanc", cl("nrodecreto")) +
-                         "and tipodecretoalteracao = " + execucao::LiteralFiltro(tipo) + " ");
+      decretos.SetFilter(IgualNulo("decretolanc", cl("nrodecreto")) +
+                         "and tipodecretoalteracao = " + LiteralFiltro(tipo) + " ");
       decretos.SetFiltered(true);
       int sequencia = 1;
       for (decretos.First(); !decretos.Eof();) {
@@ -172,7 +172,7 @@ void GeraTxt::AMAOC() {
         Dica("VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ELEMENTO DA DESPESA \rENTIDADE:  ", cliente.nome);
     const std::string dicaFonte =
         Dica("VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - FONTE DE RECURSOS \rENTIDADE:  ", cliente.nome);
-    execucao::CamposDe ca(aoc);
+    CamposDe ca(aoc);
     auto texto = [&](const char* campo) { return ca(campo).AsString(); };
     for (aoc.First(); !aoc.Eof();) {
       if (Cancelado()) return;

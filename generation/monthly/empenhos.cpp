@@ -4,7 +4,7 @@
 
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/monthly/execucao.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
@@ -18,7 +18,7 @@ void GeraTxt::AMEMP() {
   // contract with several amendments neither repeats the commitment nor its amount. The
   // commitment's key (last column) finds its reinforcements.
   Dataset& emp = DM.cds_aux;
-  emp.SetCommandText(
+  const std::string consulta =
       " select '10' as tiporegistro,  te.CODAUDESP as codorgao,  DD.ORGAO || '0'|| DD.UNIDADE as codunidade, "
       "DD.FUNCAO AS CODFUNCAO, DD.SUBFUNCAO AS CODSUBFUNCAO, DD.PROGRAMA AS CODPROGRAMA, DD.PROJATIV AS IDACAO, "
       "substring (tc.COD_TCE from  1 for 6) as elementodespesa, substring (tc.COD_TCE from  7 for 2) as subelemento, "
@@ -41,8 +41,7 @@ void GeraTxt::AMEMP() {
       "left join foncodigo fc on (fc.FONCODIGO=dd.Foncodigo) "
       "where dd.EXTRA = 'N' and d.TPEM in ('OR','GL','ES','AD' ) and extract (MONTH from d.datae)=  '" + mesReferencia +
       "'  and dd.empresa = '" + entidade + "' "
-      "and extract (year from d.datae)=(select mexer from cadcli) order by 11,12");
-  emp.Open();
+      "and extract (year from d.datae)=(select mexer from cadcli) order by 11,12";
 
   // Reinforcements of the working year, found through the key of the commitment they add to.
   Dataset& reforcos = DM.cds_aux3;
@@ -54,19 +53,16 @@ void GeraTxt::AMEMP() {
       "where dp.REFORCO ='S' and extract(month from dp.datae)='" + mesReferencia + "' and dd.empresa = '" + entidade +
       "' and extract(year from dp.datae)=(select mexer from cadcli)");
 
-  IniciaProgresso(emp.RecordCount());
-  const bool temRegistros = emp.RecordCount() > 0;
   const std::string dicaAutorizador = Dica(
       "INFORMAR EM: MÓDULO CONTAS - CADASTROS AUXILIARES - ENTIDADES CONTÁBEIS - CARGOS DA ENTIDADE.\rENTIDADE:  ",
       cliente.nome);
   const std::string dicaReforco = Dica("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO. \rENTIDADE:  ", cliente.nome);
 
-  execucao::CamposDe ce(emp), cr(reforcos);
+  CamposDe ce(emp), cr(reforcos);
   auto texto = [&](const char* campo) { return ce(campo).AsString(); };
   auto digitos = [&](const char* campo) { return Somente_Numeros(texto(campo)); };
 
-  for (emp.First(); !emp.Eof();) {
-    if (Cancelado()) return;
+  GeraRegistros(emp, consulta, [&] {
     const std::string codunidade = texto("codunidade");
     const std::string numero = digitos("NROEMPENHO");
     const std::string valor = Valor2(ce("vlbruto").AsFloat());
@@ -111,8 +107,7 @@ void GeraTxt::AMEMP() {
     if (!chave.IsNull()) {
       reforcos.SetFilter(" pkempa3 = " + std::to_string(chave.AsInteger()) + " ");
       reforcos.SetFiltered(true);
-      for (reforcos.First(); !reforcos.Eof(); reforcos.Next()) {
-        if (Cancelado()) return;
+      for (reforcos.First(); !reforcos.Eof() && !Cancelado(); reforcos.Next()) {
         const std::string empenho = cr("nroempenho3").AsString();
         const std::string valorReforco = Valor2(cr("vlreforco").AsFloat());
         if (valorReforco == "000")
@@ -123,16 +118,13 @@ void GeraTxt::AMEMP() {
                       valorReforco});
       }
     }
-    ProximoRegistro(emp);
-  }
-  Conclui(false, temRegistros);
-  DM.Limpa_Filtros();
+  });
 }
 
 void GeraTxt::AMANL() {
   Cria_Arquivo("ANL", "EMPENHOS ANULADOS NO MÊS");
   Dataset& anl = DM.cds_aux;
-  anl.SetCommandText(
+  const std::string consulta =
       " SELECT '10' AS TIPOREGISTRO, te.CODAUDESP  AS CODORGAO, DD.ORGAO || '0'||DD.UNIDADE as codunidade, "
       "(SELECT DESPES.NEMPG FROM DESPES where D.PKEMPA=DESPES.PKEMP) AS NROEMPENHO, "
       "(SELECT FIRST 1 DESPES.DATAE FROM DESPES WHERE DESPES.PKEMP=D.PKEMPA) AS DTEMPENHO, "
@@ -143,15 +135,10 @@ void GeraTxt::AMANL() {
       "left join foncodigo fc on (coalesce(fc.FONCODIGO,d.frc)=dd.Foncodigo) "
       "WHERE D.TPEM IN ('AN', 'DA')  and d.vadem<0 and dd.EXTRA = 'N' AND EXTRACT (MONTH FROM D.DATAE )= '" +
       mesReferencia + "' AND  TE.EMPRESA = '" + std::to_string(empresa) +
-      "' and extract (year from d.datae)=(select mexer from cadcli) order by 4");
-  anl.Open();
-  IniciaProgresso(anl.RecordCount());
-  const bool temRegistros = anl.RecordCount() > 0;
-
-  execucao::CamposDe ca(anl);
+      "' and extract (year from d.datae)=(select mexer from cadcli) order by 4";
+  CamposDe ca(anl);
   auto texto = [&](const char* campo) { return ca(campo).AsString(); };
-  for (anl.First(); !anl.Eof();) {
-    if (Cancelado()) return;
+  GeraRegistros(anl, consulta, [&] {
     const std::string codunidade = texto("codunidade");
     const std::string empenho = Somente_Numeros(texto("NROEMPENHO"));
     const std::string anulacao = Somente_Numeros(texto("NROANULACAO"));
@@ -160,9 +147,7 @@ void GeraTxt::AMANL() {
                   Data8(ca("DTEMPENHO")), Data8(ca("DTANULACAO")), anulacao,
                   texto("TIPOANULACAO"), Corta(LimpaTexto(texto("ESPECANULACAOEMPENHO")), 200), valor});
     EscreveLinha({"11", codunidade, empenho, anulacao, texto("codfonterecursos"), valor});
-    ProximoRegistro(anl);
-  }
-  Conclui(false, temRegistros);
+  });
 }
 
 }  // namespace gerador

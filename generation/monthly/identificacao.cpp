@@ -3,21 +3,10 @@
 
 #include "data/texto.h"
 #include "generation/funcoes.h"
+#include "generation/comum.h"
 #include "generation/gera_txt.h"
 
 namespace gerador {
-
-namespace {
-
-int64_t InteiroOuZero(const Campo& c) {
-  try {
-    return c.AsInteger();
-  } catch (const ErroConversao&) {
-    return 0;
-  }
-}
-
-}  // namespace
 
 void GeraTxt::AMIDE(const std::string& mes) {
   Cria_Arquivo("IDE", "IDENTIFICAÇÃO DO MUNICÍPIO");
@@ -72,7 +61,6 @@ void GeraTxt::AMIDE(const std::string& mes) {
     ProximoRegistro(cli);
   }
   Conclui(false, temRegistros);
-  DM.Limpa_Filtros();
 }
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/monthly/execucao.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
@@ -14,7 +14,7 @@ namespace {
 
 // Writes the records 12 of the commitment `chave` once per file: after the first record 10
 // of that commitment, never again after its later ones.
-void EscreveRegistros12(GeraTxt& g, Dataset& competencias, execucao::CamposDe& cc, const Campo& chave,
+void EscreveRegistros12(GeraTxt& g, Dataset& competencias, CamposDe& cc, const Campo& chave,
                         std::set<int64_t>& escritos) {
   if (chave.IsNull()) return;
   const int64_t pkemp = chave.AsInteger();
@@ -60,7 +60,7 @@ void GeraTxt::AMLQD() {
   IniciaProgresso(lqd.RecordCount());
   const bool temRegistros = lqd.RecordCount() > 0;
   std::set<int64_t> comRegistros12;
-  execucao::CamposDe cl(lqd), cc(competencias);
+  CamposDe cl(lqd), cc(competencias);
   auto texto = [&](const char* campo) { return cl(campo).AsString(); };
   for (lqd.First(); !lqd.Eof();) {
     if (Cancelado()) return;
@@ -76,7 +76,6 @@ void GeraTxt::AMLQD() {
     ProximoRegistro(lqd);
   }
   Conclui(false, temRegistros);
-  DM.Limpa_Filtros();
 }
 
 void GeraTxt::AMALQ() {
@@ -111,7 +110,7 @@ void GeraTxt::AMALQ() {
   IniciaProgresso(alq.RecordCount());
   const bool temRegistros = alq.RecordCount() > 0;
   std::set<int64_t> comRegistros12;
-  execucao::CamposDe cl(alq), cc(competencias);
+  CamposDe cl(alq), cc(competencias);
   auto texto = [&](const char* campo) { return cl(campo).AsString(); };
   for (alq.First(); !alq.Eof();) {
     if (Cancelado()) return;
@@ -127,7 +126,6 @@ void GeraTxt::AMALQ() {
     ProximoRegistro(alq);
   }
   Conclui(false, temRegistros);
-  DM.Limpa_Filtros();
 }
 
 }  // namespace gerador

@@ -5,7 +5,7 @@
 
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/monthly/execucao.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
@@ -28,8 +28,8 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
   const std::string ano = rec.FieldByName("Mexer").AsString();
   const Instalacao cliente = LeInstalacao(DM);
   const auto periodo = PeriodoReferencia(ano);
-  const std::string inicio = execucao::DataMesDiaAno(periodo.first);
-  const std::string fim = execucao::DataMesDiaAno(periodo.second);
+  const std::string inicio = DataMesDiaAno(periodo.first);
+  const std::string fim = DataMesDiaAno(periodo.second);
   const std::string entidade = std::to_string(empresa);
 
   Cria_Arquivo("REC", "DETALHAMENTO DAS RECEITAS DO MÊS");
@@ -80,7 +80,7 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
   const std::string dicaPrevisao =
       Dica("INFORMAR EM: MÓDULO CONTAS  - RECEITA - ALTERAÇÃO DE PREVISAO \rENTIDADE:  ", cliente.nome);
 
-  execucao::CamposDe cr(rec), cf(fontes);
+  CamposDe cr(rec), cf(fontes);
   for (rec.First(); !rec.Eof();) {
     if (Cancelado()) return;
     const std::string rubrica = Rubrica(cr("rubrica").AsString());
@@ -112,7 +112,6 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
     ProximoRegistro(rec);
   }
   Conclui(false, temRegistros);
-  DM.Limpa_Filtros();
 }
 
 void GeraTxt::AMARC(const std::string& /*mes*/) {

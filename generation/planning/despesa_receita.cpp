@@ -11,12 +11,10 @@
 #include "data/texto.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/planning/comum.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
-using planejamento::ProcuraSemCaixa;
-using planejamento::RealOuZero;
 
 namespace {
 
@@ -233,7 +231,6 @@ void GeraTxt::IPDSP() {
     ProximoRegistro(r10);
   }
   Conclui(false, temRegistros);
-  DM.Limpa_Filtros();
 }
 
 void GeraTxt::IPREC() {
@@ -332,7 +329,6 @@ void GeraTxt::IPREC() {
     ProximoRegistro(r10);
   }
   Conclui(false, temRegistros);
-  DM.Limpa_Filtros();
   tabela.SetFilter("");
   tabela.SetFiltered(false);
 }

@@ -4,11 +4,10 @@
 #include "data/texto.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/planning/comum.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
-using planejamento::InteiroOuZero;
 
 namespace {
 
@@ -97,7 +96,6 @@ void GeraTxt::IPorgao(int /*entidade: the file covers every entity*/) {
     ProximoRegistro(ent);
   }
   Conclui(false, temRegistros);
-  DM.Limpa_Filtros();
 }
 
 }  // namespace gerador

@@ -4,12 +4,10 @@
 #include "data/texto.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/planning/comum.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
-using planejamento::InteiroOuZero;
-using planejamento::RealOuZero;
 
 void GeraTxt::AIPIDE() {
   Cria_Arquivo("IDE", "Identificação da Remessa");

@@ -4,11 +4,10 @@
 
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/planning/comum.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
-using planejamento::RealOuZero;
 
 namespace {
 

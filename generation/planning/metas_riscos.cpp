@@ -9,13 +9,10 @@
 #include "data/pacote_xml.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
-#include "generation/planning/comum.h"
+#include "generation/comum.h"
 
 namespace gerador {
 
-using planejamento::InteiroOuZero;
-using planejamento::ProcuraSemCaixa;
-using planejamento::RealOuZero;
 
 namespace {
 

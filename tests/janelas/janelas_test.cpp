@@ -36,7 +36,7 @@
 #include "generation/funcoes.h"
 #include "generation/municipios.h"
 #include "tests/fixture.h"
-#include "tests/aplicacao_qt.h"
+#include "tests/janelas/aplicacao_qt.h"
 
 namespace gerador::teste {
 namespace {

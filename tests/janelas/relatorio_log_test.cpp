@@ -11,7 +11,7 @@
 #include "app/relatorio_log.h"
 #include "data/dm.h"
 #include "tests/fixture.h"
-#include "tests/aplicacao_qt.h"
+#include "tests/janelas/aplicacao_qt.h"
 
 namespace gerador::teste {
 namespace {

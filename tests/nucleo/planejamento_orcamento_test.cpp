@@ -10,6 +10,7 @@
 #include "data/pacote_xml.h"
 #include "data/texto.h"
 #include "db/banco.h"
+#include "db/demo.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
 #include "generation/municipios.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "db/banco.h"
+#include "db/demo.h"
 #include "generation/zipar.h"
 #include "tests/fixture.h"
 

@@ -1,0 +1,86 @@
+#pragma once
+// Small pieces every file generator shares: fields looked up once, filter literals, tolerant
+// readings of numeric columns, dates for stored procedures, files found without regard to case.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "data/dm.h"
+#include "data/texto.h"
+
+namespace gerador {
+
+// The fields of a dataset looked up once, by the address of their name: a generator names
+// its fields with literals and reads them on every row. Resolved on first use, so it may be
+// made before the dataset opens, but not kept across a change of its query.
+class CamposDe {
+ public:
+  explicit CamposDe(Dataset& ds) : ds_(ds) {}
+  const Campo& operator()(const char* nome) {
+    for (auto& [n, c] : campos_)
+      if (n == nome) return c;
+    campos_.emplace_back(nome, ds_.FieldByName(nome));
+    return campos_.back().second;
+  }
+
+ private:
+  Dataset& ds_;
+  std::deque<std::pair<const char*, Campo>> campos_;
+};
+
+// A text as a quoted filter literal ('it''s'), so that any value compares as a value.
+inline std::string LiteralFiltro(const std::string& texto) {
+  std::string s = "'";
+  for (char c : texto) {
+    s.push_back(c);
+    if (c == '\'') s.push_back('\'');
+  }
+  return s + "'";
+}
+
+// A field of the current row compared with `campo` of another dataset in a filter, NULL
+// matching NULL: " campo IS NULL " or " campo = 'value' ".
+inline std::string IgualNulo(const std::string& campo, const Campo& valor) {
+  if (valor.IsNull()) return " " + campo + " IS NULL ";
+  return " " + campo + " = " + LiteralFiltro(valor.AsString()) + " ";
+}
+
+// A numeric column read as 0 when its value cannot be converted (a NULL or a text that is
+// not a number).
+inline int64_t InteiroOuZero(const Campo& c) {
+  try {
+    return c.AsInteger();
+  } catch (const ErroConversao&) {
+    return 0;
+  }
+}
+
+inline double RealOuZero(const Campo& c) {
+  try {
+    return c.AsFloat();
+  } catch (const ErroConversao&) {
+    return 0;
+  }
+}
+
+// "dd/MM/yyyy" to "MM/dd/yyyy", the form in which a stored procedure takes a date.
+inline std::string DataMesDiaAno(const std::string& ddmmyyyy) {
+  if (ddmmyyyy.size() != 10) return ddmmyyyy;
+  return ddmmyyyy.substr(3, 2) + "/" + ddmmyyyy.substr(0, 2) + ddmmyyyy.substr(5);
+}
+
+// Path of the file `nome` in `pasta` (a folder with its final separator), the name matched
+// without regard to case; "" when the folder holds no such file.
+inline std::string ProcuraSemCaixa(const std::string& pasta, const std::string& nome) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_regular_file(pasta + nome, ec)) return pasta + nome;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    if (IguaisSemCaixa(it->path().filename().string(), nome) && it->is_regular_file(ec)) return it->path().string();
+  }
+  return {};
+}
+
+}  // namespace gerador
