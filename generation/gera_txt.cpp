@@ -381,6 +381,23 @@ std::pair<std::string, std::string> GeraTxt::PeriodoReferencia(const std::string
   return {"01/" + std::string(mm) + "/" + ano, ultimo + "/" + mm + "/" + ano};
 }
 
+void GeraTxt::ChecaIdentificacao(const std::string& arquivo, int linha, const std::string& nome,
+                                 const Identificacao& id) {
+  if (id.orgao == "00")
+    Log(arquivo, "CÓDIGO DO ORGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO INFORMADO.  ", linha,
+        Dica("INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  ", nome));
+  if (id.mensal && id.anoNulo)
+    Log(arquivo, "ANO DO EXERCICIO ATUAL NÃO ENCONTRADO NA BASE DE DADOS ", linha,
+        Dica("PROCURAR SUPORTE TÉCNICO NA QUARVELA \rENTIDADE:  ", nome));
+  if (id.mensal && Municipio4().empty())
+    Log(arquivo, "CÓDIGO TRIBUNAL DO MUNICIPIO NÃO ENCONTRADO ", linha,
+        Dica("VERIFICAR NA TELA DE GERAÇÃO DOS ARQUIVOS. \rENTIDADE:  ", nome));
+  if (id.cnpj.empty()) Log(arquivo, "CNPJ DA ENTIDADE NÃO ENCONTRADO ", linha, Dica(id.dicaCnpj, nome));
+  if (id.data.empty())
+    Log(arquivo, "DATA NÃO ENCONTRADO NO COMPUTADOR LOCAL ", linha,
+        Dica("VERIFICAR NA TELA DE GEREÇÃO DOS ARQUIVOS. \rENTIDADE:  ", nome));
+}
+
 std::string GeraTxt::CodigoOrgao(const Campo& codaudesp) {
   int64_t v = 0;
   try {

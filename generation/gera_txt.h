@@ -171,6 +171,22 @@ class GeraTxt {
     DM.Limpa_Filtros();
   }
 
+  // The checks of an identification file, logged in their order: the organ code, the
+  // working year and the municipality (monthly file only), the CNPJ, the machine's date.
+  struct Identificacao {
+    std::string orgao, cnpj, data;
+    const char* dicaCnpj;
+    bool mensal = false;    // the monthly file also checks the working year and the municipality
+    bool anoNulo = false;   // the working year is missing
+  };
+  void ChecaIdentificacao(const std::string& arquivo, int linha, const std::string& nome, const Identificacao& id);
+
+  // A file that has no rows to write (its entity writes none): closed at once.
+  void FechaSemRegistros() {
+    Fechar_Arquivo(false, false);
+    DM.Limpa_Filtros();
+  }
+
   // ---------------------------------------------------------------- generators
   // monthly follow-up: identification and organs (generation/monthly/identificacao.cpp)
   void AMIDE(const std::string& mes);

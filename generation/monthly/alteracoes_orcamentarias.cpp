@@ -85,113 +85,96 @@ std::string ConsultaDecretos(const std::string& mes, const std::string& entidade
 
 void GeraTxt::AMLAO() {
   Cria_Arquivo("LAO", "LEI DE ALTERAÇÃO ORÇAMENTÁRIA");
-  bool temRegistros = false;
-  if (EhPrefeitura(DM, empresa)) {
-    const std::string entidade = std::to_string(empresa);
-    const Instalacao cliente = LeInstalacao(DM);
-    const std::string dica =
-        Dica("VERIFICAR EM: MÓDULO CONTAS - DESPESA - MANUTENÇÃO DE DOTAÇÃO \rENTIDADE:  ", cliente.nome);
-    Dataset& leis = DM.cds_aux;
-    leis.SetCommandText(ConsultaLeis(mesReferencia, entidade));
-    leis.Open();
-    Dataset& decretos = DM.cds_aux3;
-    decretos.SetCommandText(ConsultaDecretos(mesReferencia, entidade));
-    decretos.Open();
-    IniciaProgresso(leis.RecordCount() + decretos.RecordCount());
-    temRegistros = leis.RecordCount() > 0;
+  if (!EhPrefeitura(DM, empresa)) return FechaSemRegistros();
+  const std::string entidade = std::to_string(empresa);
+  const Instalacao cliente = LeInstalacao(DM);
+  const std::string dica =
+      Dica("VERIFICAR EM: MÓDULO CONTAS - DESPESA - MANUTENÇÃO DE DOTAÇÃO \rENTIDADE:  ", cliente.nome);
+  Dataset& leis = DM.cds_aux;
+  leis.SetCommandText(ConsultaLeis(mesReferencia, entidade));
+  leis.Open();
+  Dataset& decretos = DM.cds_aux3;
+  decretos.SetCommandText(ConsultaDecretos(mesReferencia, entidade));
+  decretos.Open();
+  // The bar takes a step for every law and every decree written under it.
+  IniciaProgresso(leis.RecordCount() + decretos.RecordCount());
+  const bool temRegistros = leis.RecordCount() > 0;
 
-    CamposDe cl(leis), cd(decretos);
-    for (leis.First(); !leis.Eof();) {
-      if (Cancelado()) return;
-      const std::string tipo = cl("tipoleialteracao").AsString();
-      const std::string leiOrcamento = cl("LEIORC").AsString();
-      std::string lei = cl("nroleialteracao").AsString();
-      if (Trim(lei).empty()) lei = Somente_Numeros(leiOrcamento);
-      std::string dataLei = Data8(cl("dataleialteracao"));
-      if (Trim(dataLei).empty()) dataLei = Data8(cl("DTLEIORC"));
-      if (lei == "0") Log("LAO", "NÚMERO DA LEI DE DECRETO INVÁLIDO OU NÃO INFORMADO. ", cliente.registro, dica);
-      // The budget law itself is no change law: its decrees are written, it is not.
-      if (lei != leiOrcamento) {
-        const std::string descricao = Troca_Caractere(
-            Corta(Remove_Quebras(cl("descricaoartigo").AsString()), 512), ";", ",");
-        EscreveLinha({"10", CodigoOrgao(cl("CODORGAO")), tipo, lei, dataLei, "0", descricao,
-                      Valor2(cl("vlautorizadoalteracao").AsFloat())});
-      }
-
-      decretos.SetFilter(IgualNulo("decretolanc", cl("nrodecreto")) +
-                         "and tipodecretoalteracao = " + LiteralFiltro(tipo) + " ");
-      decretos.SetFiltered(true);
-      int sequencia = 1;
-      for (decretos.First(); !decretos.Eof();) {
-        if (Cancelado()) return;
-        const std::string decreto = cd("nrodecreto").AsString();
-        const std::string leiDecreto = cd("nroleialteracao").AsString();
-        if (decreto == "0") Log("LAO", "NÚMERO DO DECRETO INVÁLIDO OU NÃO INFORMADO. ", cliente.registro, dica);
-        const std::string origem = cd("origemrecalteracao").AsString();
-        EscreveLinha({"30", std::to_string(sequencia), cd("tipodecretoalteracao").AsString(), decreto,
-                      Data8(cd("datadecreto")), Trim(leiDecreto).empty() ? " " : leiDecreto,
-                      OuBranco(Data8(cd("dataleialteracao"))),
-                      Valor2(cd("valoraberto").AsFloat()), Trim(origem).empty() ? " " : origem});
-        decretos.Next();
-        ++sequencia;
-        AvancaProgresso();
-        ProcessaEventos();
-      }
-      ProximoRegistro(leis);
+  CamposDe cl(leis), cd(decretos);
+  leis.First();
+  const bool completo = Percorre(leis, [&] {
+    const std::string tipo = cl("tipoleialteracao").AsString();
+    const std::string leiOrcamento = cl("LEIORC").AsString();
+    std::string lei = cl("nroleialteracao").AsString();
+    if (Trim(lei).empty()) lei = Somente_Numeros(leiOrcamento);
+    std::string dataLei = Data8(cl("dataleialteracao"));
+    if (Trim(dataLei).empty()) dataLei = Data8(cl("DTLEIORC"));
+    if (lei == "0") Log("LAO", "NÚMERO DA LEI DE DECRETO INVÁLIDO OU NÃO INFORMADO. ", cliente.registro, dica);
+    // The budget law itself is no change law: its decrees are written, it is not.
+    if (lei != leiOrcamento) {
+      const std::string descricao = Troca_Caractere(
+          Corta(Remove_Quebras(cl("descricaoartigo").AsString()), 512), ";", ",");
+      EscreveLinha({"10", CodigoOrgao(cl("CODORGAO")), tipo, lei, dataLei, "0", descricao,
+                    Valor2(cl("vlautorizadoalteracao").AsFloat())});
     }
-    AvancaProgresso();
-    ProcessaEventos();
-  }
-  Fechar_Arquivo(false, temRegistros);
-  DM.Limpa_Filtros();
+
+    decretos.SetFilter(IgualNulo("decretolanc", cl("nrodecreto")) +
+                       "and tipodecretoalteracao = " + LiteralFiltro(tipo) + " ");
+    decretos.SetFiltered(true);
+    int sequencia = 1;
+    for (decretos.First(); !decretos.Eof() && !Cancelado();) {
+      const std::string decreto = cd("nrodecreto").AsString();
+      const std::string leiDecreto = cd("nroleialteracao").AsString();
+      if (decreto == "0") Log("LAO", "NÚMERO DO DECRETO INVÁLIDO OU NÃO INFORMADO. ", cliente.registro, dica);
+      const std::string origem = cd("origemrecalteracao").AsString();
+      EscreveLinha({"30", std::to_string(sequencia), cd("tipodecretoalteracao").AsString(), decreto,
+                    Data8(cd("datadecreto")), Trim(leiDecreto).empty() ? " " : leiDecreto,
+                    OuBranco(Data8(cd("dataleialteracao"))),
+                    Valor2(cd("valoraberto").AsFloat()), Trim(origem).empty() ? " " : origem});
+      decretos.Next();
+      ++sequencia;
+      AvancaProgresso();
+      ProcessaEventos();
+    }
+  });
+  if (completo) Conclui(false, temRegistros);
 }
 
 void GeraTxt::AMAOC() {
   Cria_Arquivo("AOC", "ALTERAÇÕES ORÇAMENTÁRIAS");
   Dataset& aoc = DM.cds_aux;
   aoc.Close();
-  bool temRegistros = false;
-  if (EhPrefeitura(DM, empresa)) {
-    const Instalacao cliente = LeInstalacao(DM);
-    // The changes of the run's entity only, as in LAO.CSV.
-    aoc.SetCommandText(
-        " SELECT '10' As tiporegistro, ds.nlanc as codreduzido, ds.decreto as codreferenciadecreto, TE.CODAUDESP AS CODORGAO, "
-        "DD.ORGAO||'0'||DD.UNIDADE AS CODUNIDADE, dd.FUNCAO as codfuncao, dd.SUBFUNCAO as codsubfuncao, dd.PROGRAMA as codprograma,dd.PROJATIV as idacao, "
-        "(select first 1 tc.cod_tce from tabcatec tc where tc.CATEGORIA=dd.categoria and tc.grupo=dd.grupo and tc.modalidade=dd.modalidade and tc.ELEMENTO=dd.ELEMENTO and tc.DESDOBRO=dd.desdobro) as elementodespesa, "
-        "(select fc.FONCODIGOTCE from foncodigo fc where dd.foncodigo=fc.FONCODIGO) as codfontrecursos, "
-        "ds.decreto as nrodecreto, c.dtlan as datadecreto, "
-        "case WHEN (ds.VALOR>0 and DD.DOTAC<>0 and ie not in('8','9'))  then '01'      when (ds.VALOR>0 and dd.dotac=0  and ie not in('8','9')) or (ds.VALOR>0 and dd.credito='ES' and ie not in('8','9'))  then '02'      WHEN ds.VALOR>0 and dd.credito='EX' then '04'      when ds.VALOR<0 and ds.ie='1' then '06'      WHEN ds.VALOR<0 and ds.ie='9' then '07'      WHEN ds.VALOR>0 and ds.ie='9' then '08'      when ds.VALOR>0 and ds.ie='8' then '09'      end as tipoalteracao, "
-        "ds.VALOR as vlateracao from desald ds left join caddecreto c on (c.decreto=ds.decreto) left join desdis dd on (dd.ficha=ds.ficha) "
-        "left join tabempresa te on (te.empresa=dd.empresa) "
-        "WHERE TE.tipo = 1 AND EXTRACT (YEAR FROM DS.dtlan)=(SELECT MEXER FROM CADCLI) AND EXTRACT (MONTH FROM DS.dtlan)= " +
-        mesReferencia + " AND TE.EMPRESA = " + std::to_string(empresa) + " order by 3,2");
-    aoc.Open();
-    IniciaProgresso(aoc.RecordCount());
-    temRegistros = aoc.RecordCount() > 0;
-    const std::string dicaElemento =
-        Dica("VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ELEMENTO DA DESPESA \rENTIDADE:  ", cliente.nome);
-    const std::string dicaFonte =
-        Dica("VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - FONTE DE RECURSOS \rENTIDADE:  ", cliente.nome);
-    CamposDe ca(aoc);
-    auto texto = [&](const char* campo) { return ca(campo).AsString(); };
-    for (aoc.First(); !aoc.Eof();) {
-      if (Cancelado()) return;
-      const std::string elemento = Corta(texto("elementodespesa"), 6);
-      const std::string fonte = texto("codfontrecursos");
-      if (elemento.empty()) Log("AOC", "ELEMENTO DA DESPESA NÃO INFORMADO. ", cliente.registro, dicaElemento);
-      if (fonte.empty()) Log("AOC", "FONTE DE RECURSO NÃO INFORMADO. ", cliente.registro, dicaFonte);
-      EscreveLinha({"10", Somente_Numeros(texto("codreduzido")), Somente_Numeros(texto("codreferenciadecreto")),
-                    CodigoOrgao(ca("CODORGAO")), texto("CODUNIDADE"), texto("codfuncao"),
-                    texto("codsubfuncao"), texto("codprograma"), texto("idacao"), elemento, fonte,
-                    texto("nrodecreto"), Data8(ca("datadecreto")), texto("tipoalteracao"),
-                    Valor2(ca("vlateracao").AsFloat())});
-      ProximoRegistro(aoc);
-    }
-    AvancaProgresso();
-    ProcessaEventos();
-  }
-  Fechar_Arquivo(false, temRegistros);
-  DM.Limpa_Filtros();
+  if (!EhPrefeitura(DM, empresa)) return FechaSemRegistros();
+  const Instalacao cliente = LeInstalacao(DM);
+  // The changes of the run's entity only, as in LAO.CSV.
+  const std::string consulta =
+      " SELECT '10' As tiporegistro, ds.nlanc as codreduzido, ds.decreto as codreferenciadecreto, TE.CODAUDESP AS CODORGAO, "
+      "DD.ORGAO||'0'||DD.UNIDADE AS CODUNIDADE, dd.FUNCAO as codfuncao, dd.SUBFUNCAO as codsubfuncao, dd.PROGRAMA as codprograma,dd.PROJATIV as idacao, "
+      "(select first 1 tc.cod_tce from tabcatec tc where tc.CATEGORIA=dd.categoria and tc.grupo=dd.grupo and tc.modalidade=dd.modalidade and tc.ELEMENTO=dd.ELEMENTO and tc.DESDOBRO=dd.desdobro) as elementodespesa, "
+      "(select fc.FONCODIGOTCE from foncodigo fc where dd.foncodigo=fc.FONCODIGO) as codfontrecursos, "
+      "ds.decreto as nrodecreto, c.dtlan as datadecreto, "
+      "case WHEN (ds.VALOR>0 and DD.DOTAC<>0 and ie not in('8','9'))  then '01'      when (ds.VALOR>0 and dd.dotac=0  and ie not in('8','9')) or (ds.VALOR>0 and dd.credito='ES' and ie not in('8','9'))  then '02'      WHEN ds.VALOR>0 and dd.credito='EX' then '04'      when ds.VALOR<0 and ds.ie='1' then '06'      WHEN ds.VALOR<0 and ds.ie='9' then '07'      WHEN ds.VALOR>0 and ds.ie='9' then '08'      when ds.VALOR>0 and ds.ie='8' then '09'      end as tipoalteracao, "
+      "ds.VALOR as vlateracao from desald ds left join caddecreto c on (c.decreto=ds.decreto) left join desdis dd on (dd.ficha=ds.ficha) "
+      "left join tabempresa te on (te.empresa=dd.empresa) "
+      "WHERE TE.tipo = 1 AND EXTRACT (YEAR FROM DS.dtlan)=(SELECT MEXER FROM CADCLI) AND EXTRACT (MONTH FROM DS.dtlan)= " +
+      mesReferencia + " AND TE.EMPRESA = " + std::to_string(empresa) + " order by 3,2";
+  const std::string dicaElemento =
+      Dica("VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ELEMENTO DA DESPESA \rENTIDADE:  ", cliente.nome);
+  const std::string dicaFonte =
+      Dica("VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - FONTE DE RECURSOS \rENTIDADE:  ", cliente.nome);
+  CamposDe ca(aoc);
+  auto texto = [&](const char* campo) { return ca(campo).AsString(); };
+  GeraRegistros(aoc, consulta, [&] {
+    const std::string elemento = Corta(texto("elementodespesa"), 6);
+    const std::string fonte = texto("codfontrecursos");
+    if (elemento.empty()) Log("AOC", "ELEMENTO DA DESPESA NÃO INFORMADO. ", cliente.registro, dicaElemento);
+    if (fonte.empty()) Log("AOC", "FONTE DE RECURSO NÃO INFORMADO. ", cliente.registro, dicaFonte);
+    EscreveLinha({"10", Somente_Numeros(texto("codreduzido")), Somente_Numeros(texto("codreferenciadecreto")),
+                  CodigoOrgao(ca("CODORGAO")), texto("CODUNIDADE"), texto("codfuncao"),
+                  texto("codsubfuncao"), texto("codprograma"), texto("idacao"), elemento, fonte,
+                  texto("nrodecreto"), Data8(ca("datadecreto")), texto("tipoalteracao"),
+                  Valor2(ca("vlateracao").AsFloat())});
+  });
 }
 
 }  // namespace gerador

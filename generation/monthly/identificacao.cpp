@@ -36,30 +36,13 @@ void GeraTxt::AMIDE(const std::string& mes) {
   const std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO"))));
   const std::string data = Somente_Numeros(PrimeirosCaracteres(FormataDataHora(DataHora::Agora()), 10));
 
-  const int linha = ent.RecNo();
-  const std::string nome = ent.FieldByName("NOME").AsString();
-  if (orgao == "00")
-    Log("IDE", "CÓDIGO DO ORGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO INFORMADO.  ", linha,
-        Dica("INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  ", nome));
-  if (cli.FieldByName("MEXER").IsNull())
-    Log("IDE", "ANO DO EXERCICIO ATUAL NÃO ENCONTRADO NA BASE DE DADOS ", linha,
-        Dica("PROCURAR SUPORTE TÉCNICO NA QUARVELA \rENTIDADE:  ", nome));
-  if (Municipio4().empty())
-    Log("IDE", "CÓDIGO TRIBUNAL DO MUNICIPIO NÃO ENCONTRADO ", linha,
-        Dica("VERIFICAR NA TELA DE GERAÇÃO DOS ARQUIVOS. \rENTIDADE:  ", nome));
-  if (cnpj.empty())
-    Log("IDE", "CNPJ DA ENTIDADE NÃO ENCONTRADO ", linha,
-        Dica("INFORMAR EM: MÓDULO CONTAS - PARÂMETROS GERAIS - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE\rENTIDADE:  ",
-             nome));
-  if (data.empty())
-    Log("IDE", "DATA NÃO ENCONTRADO NO COMPUTADOR LOCAL ", linha,
-        Dica("VERIFICAR NA TELA DE GEREÇÃO DOS ARQUIVOS. \rENTIDADE:  ", nome));
+  ChecaIdentificacao("IDE", ent.RecNo(), ent.FieldByName("NOME").AsString(),
+                     {orgao, cnpj, data,
+                      "INFORMAR EM: MÓDULO CONTAS - PARÂMETROS GERAIS - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE\rENTIDADE:  ",
+                      true, cli.FieldByName("MEXER").IsNull()});
 
-  for (cli.First(); !cli.Eof(); ) {
-    if (Cancelado()) return;
-    EscreveLinha({municipio, cnpj, orgao, tipo, ano, mes, data});
-    ProximoRegistro(cli);
-  }
+  cli.First();
+  if (!Percorre(cli, [&] { EscreveLinha({municipio, cnpj, orgao, tipo, ano, mes, data}); })) return;
   Conclui(false, temRegistros);
 }
 
@@ -172,10 +155,10 @@ void GeraTxt::AMORGAO(int entidade) {
   };
   auto digitos = [&](const char* coluna) { return Somente_Numeros(ent.FieldByName(coluna).AsString()); };
 
-  for (; !ent.Eof();) {
-    if (Cancelado()) return;
+  CamposDe camposEnt(ent);
+  if (!Percorre(ent, [&] {
     const int linha = ent.RecNo();
-    const std::string nomeEntidade = ent.FieldByName("NOME").AsString();
+    const std::string nomeEntidade = camposEnt("NOME").AsString();
     auto registra = [&](const char* mensagem, const char* dica) {
       Log("ORGAO", mensagem, linha, Dica(dica, nomeEntidade));
     };
@@ -201,10 +184,10 @@ void GeraTxt::AMORGAO(int entidade) {
       const std::string emissor = texto(o.emissor, 10);
       const std::string cpf = digitos(o.cpf);
       const std::string crc = o.crc ? texto(o.crc, 11) : " ";
-      const std::string crcUf = o.crcUf ? LimpaTexto(ent.FieldByName(o.crcUf).AsString()) : " ";
+      const std::string crcUf = o.crcUf ? LimpaTexto(camposEnt(o.crcUf).AsString()) : " ";
       const std::string cargo = o.cargo ? texto(o.cargo, 50) : " ";
-      const std::string inicio = Data8(ent.FieldByName(o.inicio));
-      const std::string fim = Data8(ent.FieldByName(o.fim));
+      const std::string inicio = Data8(camposEnt(o.inicio));
+      const std::string fim = Data8(camposEnt(o.fim));
       const std::string endOficial = texto(o.endereco, 75), bairroOficial = texto(o.bairro, 50);
       const std::string cepOficial = digitos(o.cep), foneOficial = digitos(o.fone);
       const std::string emailOficial = texto(o.email, 50);
@@ -232,8 +215,8 @@ void GeraTxt::AMORGAO(int entidade) {
                     Somente_Numeros(periodo.second), endOficial, bairroOficial, municipio, "MG", cepOficial,
                     foneOficial, emailOficial});
     }
-    ProximoRegistro(ent);
-  }
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 

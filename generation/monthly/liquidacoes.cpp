@@ -22,8 +22,7 @@ void EscreveRegistros12(GeraTxt& g, Dataset& competencias, CamposDe& cc, const C
   if (!competencias.Active()) competencias.Open();
   competencias.SetFilter(" codreduzido2 = " + std::to_string(pkemp) + " ");
   competencias.SetFiltered(true);
-  for (competencias.First(); !competencias.Eof(); competencias.Next()) {
-    if (g.Cancelado()) return;
+  for (competencias.First(); !competencias.Eof() && !g.Cancelado(); competencias.Next()) {
     g.EscreveLinha({"12", cc("codreduzido2").AsString(),
                     cc("mescompetencia").AsString(),
                     cc("exerciciocompetencia").AsString(),
@@ -37,7 +36,7 @@ void GeraTxt::AMLQD() {
   Cria_Arquivo("LQD", "DETALHAMENTO DA LIQUIDAÇÃO DA DESPESA");
   const std::string entidade = std::to_string(empresa);
   Dataset& lqd = DM.cds_aux;
-  lqd.SetCommandText(
+  const std::string consulta =
       " SELECT '10' AS TIPOREGISTRO, v.pkemp as codreduzido, te.CODAUDESP  AS CODORGAO, DD.ORGAO || '0' || DD.UNIDADE as codunidade, "
       "case when dd.balco like '3211%' then 2      else 1 end as tpliquidacao, d.nempg as nroempenho, d.datae as dtempenho, "
       "v.datae as dtliquidacao, v.numsub as nroliquidacao, v.vadem as vlliquidacao, te.NOME_ORDENA as nomeliquidante, "
@@ -46,8 +45,7 @@ void GeraTxt::AMLQD() {
       "left join tabempresa te on (te.empresa=dd.empresa) left join foncodigo fc on (fc.FONCODIGO=dd.Foncodigo) "
       "where v.vadem>0 and extract (year from v.datae) = (select mexer from cadcli) "
       "and ((dd.balco not like '3211%' and dd.extra<>'S') or (dd.extra='N')) and dd.empresa = '" + entidade + "' "
-      "and extract (month from v.datae) = '" + mesReferencia + "' and extract (year from v.datae)=(select mexer from cadcli) order by 2,9");
-  lqd.Open();
+      "and extract (month from v.datae) = '" + mesReferencia + "' and extract (year from v.datae)=(select mexer from cadcli) order by 2,9";
 
   Dataset& competencias = DM.cds_aux2;
   competencias.SetCommandText(
@@ -57,13 +55,10 @@ void GeraTxt::AMLQD() {
       "where v.vadem>0 and (d.catec LIKE '3.1.__.91%' OR d.catec LIKE '3.1.__.92%')  and extract (year from v.datae)<(select mexer from cadcli) "
       "and dd.empresa = '" + entidade + "' group by 1,2,3,4");
 
-  IniciaProgresso(lqd.RecordCount());
-  const bool temRegistros = lqd.RecordCount() > 0;
   std::set<int64_t> comRegistros12;
   CamposDe cl(lqd), cc(competencias);
   auto texto = [&](const char* campo) { return cl(campo).AsString(); };
-  for (lqd.First(); !lqd.Eof();) {
-    if (Cancelado()) return;
+  GeraRegistros(lqd, consulta, [&] {
     const std::string codreduzido = texto("codreduzido");
     const std::string valor = Valor2(cl("vlliquidacao").AsFloat());
     EscreveLinha({"10", codreduzido, CodigoOrgao(cl("CODORGAO")), texto("codunidade"),
@@ -72,10 +67,7 @@ void GeraTxt::AMLQD() {
                   Corta(LimpaTexto(texto("nomeliquidante")), 120), Somente_Numeros(texto("cpfliquidante"))});
     EscreveLinha({"11", codreduzido, texto("codfonterecursos"), valor});
     EscreveRegistros12(*this, competencias, cc, cl("codreduzido"), comRegistros12);
-    if (Cancelado()) return;
-    ProximoRegistro(lqd);
-  }
-  Conclui(false, temRegistros);
+  });
 }
 
 void GeraTxt::AMALQ() {
@@ -84,7 +76,7 @@ void GeraTxt::AMALQ() {
   // For an annulment booked against another commitment ("DA"), the liquidation it annuls is
   // the one numbered NUMSUBA of that commitment.
   Dataset& alq = DM.cds_aux;
-  alq.SetCommandText(
+  const std::string consulta =
       " SELECT '10' AS TIPOREGISTRO, V.PKEMP AS CODREDUZIDO, te.CODAUDESP  AS CODORGAO, DD.ORGAO || '0' || DD.UNIDADE as codunidade, "
       "D.nempg AS NROEMPENHO, "
       "case when d.tpem = 'DA' then (select dd.datae from despes dd where dd.pkemp=d.pkempa)      else D.datae end AS DTEMPENHO, "
@@ -95,8 +87,7 @@ void GeraTxt::AMALQ() {
       "FROM VIEWLIQ V LEFT JOIN DESPES D ON (D.PKEMP=V.PKEMP) LEFT JOIN DESDIS DD ON (DD.FICHA=D.FICHA) "
       "left join foncodigo fc on (coalesce(fc.FONCODIGO,d.frc)=dd.Foncodigo) LEFT JOIN tabempresa TE ON (TE.EMPRESA=DD.EMPRESA) "
       "WHERE EXTRACT (YEAR FROM V.DATAE)=(SELECT MEXER FROM CADCLI) and DD.EMPRESA = '" + entidade + "' AND V.vadem <0 "
-      "AND EXTRACT (MONTH FROM V.DATAE) = '" + mesReferencia + "' ORDER BY 5, 6,8,9");
-  alq.Open();
+      "AND EXTRACT (MONTH FROM V.DATAE) = '" + mesReferencia + "' ORDER BY 5, 6,8,9";
 
   Dataset& competencias = DM.cds_aux2;
   competencias.SetCommandText(
@@ -107,13 +98,10 @@ void GeraTxt::AMALQ() {
       mesReferencia + "' and dd.empresa = '" + entidade +
       "' and extract (year from v.datae)=(select mexer from cadcli) group by 1,2,3,4");
 
-  IniciaProgresso(alq.RecordCount());
-  const bool temRegistros = alq.RecordCount() > 0;
   std::set<int64_t> comRegistros12;
   CamposDe cl(alq), cc(competencias);
   auto texto = [&](const char* campo) { return cl(campo).AsString(); };
-  for (alq.First(); !alq.Eof();) {
-    if (Cancelado()) return;
+  GeraRegistros(alq, consulta, [&] {
     const std::string codreduzido = texto("CODREDUZIDO");
     const std::string valor = Valor2(cl("VLANULADO").AsFloat());
     EscreveLinha({"10", codreduzido, CodigoOrgao(cl("CODORGAO")), texto("codunidade"),
@@ -122,10 +110,7 @@ void GeraTxt::AMALQ() {
                   texto("tpliquidacao"), valor});
     EscreveLinha({"11", codreduzido, texto("codfonterecursos"), valor});
     EscreveRegistros12(*this, competencias, cc, cl("CODREDUZIDO"), comRegistros12);
-    if (Cancelado()) return;
-    ProximoRegistro(alq);
-  }
-  Conclui(false, temRegistros);
+  });
 }
 
 }  // namespace gerador

@@ -35,7 +35,7 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
   Cria_Arquivo("REC", "DETALHAMENTO DAS RECEITAS DO MÊS");
   // One row per allocation: the forecast rows (recorc) are summed by RECEITA_NIVEL, not
   // joined, so an allocation forecast in several rows is not repeated.
-  rec.SetCommandText(
+  const std::string consulta =
       " SELECT '10' AS TIPOREGISTRO, RECEITA_NIVEL.N7 AS CODRECEITA, TE.CODAUDESP AS CODORGAO, "
       "CASE WHEN (RECEITA_NIVEL.N7 LIKE '97%') THEN '95'       WHEN (RECEITA_NIVEL.N7 LIKE '92%') THEN '92'       END AS identificadordeducao, "
       "rd.COD_TCE as rubrica, NOME7 as especificacao, "
@@ -46,8 +46,7 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
       "left join recdis rd on  (rd.ficha=receita_nivel.FICHA) "
       "left join TABEMPRESA TE  on (rd.empresa=te.empresa) "
       "WHERE RECEITA_NIVEL.FICHA IN (SELECT RECDIS.FICHA FROM RECDIS WHERE RECDIS.EMPRESA ='" + entidade + "' ) "
-      "and RECEITA_NIVEL.mes <> 0 order by 2");
-  rec.Open();
+      "and RECEITA_NIVEL.mes <> 0 order by 2";
 
   // The collection by source of funds, one row per allocation (FICHA2): each record 10 is
   // followed by the rows of its own allocation, even when another allocation shares its code.
@@ -73,16 +72,13 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
       "and  RECEITA_NIVEL.N7  like '97%' and RECEITA_NIVEL.mes <> 0 "
       "order by 2,3");
 
-  IniciaProgresso(rec.RecordCount());
-  const bool temRegistros = rec.RecordCount() > 0;
   const std::string dicaRubrica =
       Dica("INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - CÓDIGO DAS RECEITAS \rENTIDADE:  ", cliente.nome);
   const std::string dicaPrevisao =
       Dica("INFORMAR EM: MÓDULO CONTAS  - RECEITA - ALTERAÇÃO DE PREVISAO \rENTIDADE:  ", cliente.nome);
 
   CamposDe cr(rec), cf(fontes);
-  for (rec.First(); !rec.Eof();) {
-    if (Cancelado()) return;
+  GeraRegistros(rec, consulta, [&] {
     const std::string rubrica = Rubrica(cr("rubrica").AsString());
     const std::string previsto = Valor2(cr("vlprevistoatualizado").AsFloat());
     if (rubrica.empty())
@@ -101,17 +97,14 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
     if (!ficha.IsNull()) {
       fontes.SetFilter(" FICHA2 = " + std::to_string(ficha.AsInteger()) + " ");
       fontes.SetFiltered(true);
-      for (fontes.First(); !fontes.Eof(); fontes.Next()) {
-        if (Cancelado()) return;
+      for (fontes.First(); !fontes.Eof() && !Cancelado(); fontes.Next()) {
         EscreveLinha({"11", Somente_Numeros(cf("CODRECEITA2").AsString()),
                       Somente_Numeros(cf("codfonte").AsString()),
                       Valor2(cf("vlarrecadadofonte").AsFloat()),
                       Valor2(cf("vlacumuladofontemesant").AsFloat())});
       }
     }
-    ProximoRegistro(rec);
-  }
-  Conclui(false, temRegistros);
+  });
 }
 
 void GeraTxt::AMARC(const std::string& /*mes*/) {

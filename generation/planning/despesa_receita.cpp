@@ -211,15 +211,15 @@ void GeraTxt::IPDSP() {
   IniciaProgresso(r10.RecordCount());
   const bool temRegistros = r10.RecordCount() > 0;
   const std::string dicaFonte = Dica("INFORMAR EM: CONFIGURAÇÕES - FONTE DE RECURSOS  \rENTIDADE:  ", inst.nome);
-  for (; !r10.Eof();) {
-    if (Cancelado()) return;
-    const std::string codigo = r10.FieldByName("CODDESPESA").AsString();
-    EscreveLinha({"10", codigo, CodigoOrgao(r10.FieldByName("CODORGAO")), r10.FieldByName("codunidade").AsString(),
-                  r10.FieldByName("CODFUNCAO").AsString(), r10.FieldByName("CODSUBFUNCAO").AsString(),
-                  r10.FieldByName("CODPROGRAMA").AsString(), r10.FieldByName("IDACAO").AsString(),
-                  r10.FieldByName("elementodespesa").AsString(),
-                  Valor2(RealOuZero(r10.FieldByName("VLTOTALRECURSO")))});
-    auto it = fontes.find(codigo + "|" + r10.FieldByName("CODORGAO").AsString());
+  CamposDe camposR10(r10);
+  if (!Percorre(r10, [&] {
+    const std::string codigo = camposR10("CODDESPESA").AsString();
+    EscreveLinha({"10", codigo, CodigoOrgao(camposR10("CODORGAO")), camposR10("codunidade").AsString(),
+                  camposR10("CODFUNCAO").AsString(), camposR10("CODSUBFUNCAO").AsString(),
+                  camposR10("CODPROGRAMA").AsString(), camposR10("IDACAO").AsString(),
+                  camposR10("elementodespesa").AsString(),
+                  Valor2(RealOuZero(camposR10("VLTOTALRECURSO")))});
+    auto it = fontes.find(codigo + "|" + camposR10("CODORGAO").AsString());
     if (it != fontes.end()) {
       for (const auto& f : it->second) {
         if (Cancelado()) return;
@@ -228,8 +228,8 @@ void GeraTxt::IPDSP() {
         EscreveLinha({"11", f.codigo, f.fonte, f.valor});
       }
     }
-    ProximoRegistro(r10);
-  }
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 
@@ -296,28 +296,28 @@ void GeraTxt::IPREC() {
   const std::string dicaNome = Dica("INFORMAR EM: MÓDULO ORÇAMENTO - RECEITA - TABELA. \rENTIDADE:  ", inst.nome);
   const std::string dicaFonte =
       Dica("INFORMAR EM: MODULO GERADOR CSV - CONFIGURAÇÕES - FONTE DE RECURSOS \rENTIDADE:  ", inst.nome);
-  for (; !r10.Eof();) {
-    if (Cancelado()) return;
-    const std::string rubricaConsulta = r10.FieldByName("rubrica").AsString();
+  CamposDe camposR10(r10);
+  if (!Percorre(r10, [&] {
+    const std::string rubricaConsulta = camposR10("rubrica").AsString();
     const std::string codigoTabela =
         SubCaracteres(rubricaConsulta, 0, 4) + "." + SubCaracteres(rubricaConsulta, 4, 2) + ".00";
     std::string descricao;
     if (tabela.Locate("CODIGO", {Valor(codigoTabela)}))
       descricao = LimpaTexto(Corta(tabela.FieldByName("DESCRICAO").AsString(), 100));
 
-    const std::string codigo = Somente_Numeros(r10.FieldByName("CODRECEITA").AsString());
+    const std::string codigo = Somente_Numeros(camposR10("CODRECEITA").AsString());
     const std::string rubrica = Somente_Numeros(rubricaConsulta);
     // The deduction identifier is a single blank when the revenue is not a deduction.
-    std::string deducao = Trim(r10.FieldByName("identificadordeducao").AsString());
+    std::string deducao = Trim(camposR10("identificadordeducao").AsString());
     if (deducao.empty()) deducao = " ";
     if (rubrica.empty())
       Log("REC", "CÓDIGO DA RECEITA NÃO RELACIONADA COM O CÓDIGO DA RECEITA DO TCE-MG. FICHA:  " + codigo,
           inst.registro, dicaRubrica);
     if (descricao.empty()) Log("REC", "NOME DA RECEITA NÃO INFORMADA.  ", inst.registro, dicaNome);
-    EscreveLinha({"10", codigo, CodigoOrgao(r10.FieldByName("CODORGAO")), deducao, rubrica, descricao,
-                  Valor2(RealOuZero(r10.FieldByName("VLPREVISTO")))});
+    EscreveLinha({"10", codigo, CodigoOrgao(camposR10("CODORGAO")), deducao, rubrica, descricao,
+                  Valor2(RealOuZero(camposR10("VLPREVISTO")))});
 
-    auto it = fontes.find(codigo + "|" + r10.FieldByName("CODORGAO").AsString());
+    auto it = fontes.find(codigo + "|" + camposR10("CODORGAO").AsString());
     if (it != fontes.end()) {
       for (const auto& f : it->second) {
         if (Cancelado()) return;
@@ -326,8 +326,8 @@ void GeraTxt::IPREC() {
         EscreveLinha({"11", f.codigo, f.fonte, f.valor});
       }
     }
-    ProximoRegistro(r10);
-  }
+  }))
+    return;
   Conclui(false, temRegistros);
   tabela.SetFilter("");
   tabela.SetFiltered(false);

@@ -45,26 +45,16 @@ void GeraTxt::IPIDE(bool relatorioLrf, int periodicidadeLrf) {
   const std::string data = Somente_Numeros(PrimeirosCaracteres(FormataDataHora(DataHora::Agora()), 10));
   const std::string tipo = ent.FieldByName("tipo").AsString() == "1" ? "02" : "";
 
-  const int linha = ent.RecNo();
-  const std::string nome = ent.FieldByName("NOME").AsString();
-  if (orgao == "00")
-    Log("IDE", "CÓDIGO DO ORGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO INFORMADO.  ", linha,
-        Dica("INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  ", nome));
-  if (cnpj.empty())
-    Log("IDE", "CNPJ DA ENTIDADE NÃO ENCONTRADO ", linha,
-        Dica("INFORMAR EM: MÓDULO ORÇAMENTO - CADASTROS AUXILIARES - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE\rENTIDADE:  ",
-             nome));
-  if (data.empty())
-    Log("IDE", "DATA NÃO ENCONTRADO NO COMPUTADOR LOCAL ", linha,
-        Dica("VERIFICAR NA TELA DE GEREÇÃO DOS ARQUIVOS. \rENTIDADE:  ", nome));
+  ChecaIdentificacao("IDE", ent.RecNo(), ent.FieldByName("NOME").AsString(),
+                     {orgao, cnpj, data,
+                      "INFORMAR EM: MÓDULO ORÇAMENTO - CADASTROS AUXILIARES - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE\rENTIDADE:  "});
 
   const std::string periodicidade = relatorioLrf ? std::to_string(periodicidadeLrf) : " ";
-  for (; !cli.Eof();) {
-    if (Cancelado()) return;
-    EscreveLinha({municipio, cnpj, orgao, tipo, std::to_string(exercicio), std::to_string(ppaInicio),
-                  std::to_string(ppaFim), periodicidade, data});
-    ProximoRegistro(cli);
-  }
+  if (!Percorre(cli, [&] {
+        EscreveLinha({municipio, cnpj, orgao, tipo, std::to_string(exercicio), std::to_string(ppaInicio),
+                      std::to_string(ppaFim), periodicidade, data});
+      }))
+    return;
   Conclui(false, temRegistros);
 }
 
@@ -74,7 +64,7 @@ void GeraTxt::IPorgao(int /*entidade: the file covers every entity*/) {
   ent.SetCommandText("SELECT * FROM TABEMPRESA ");
   const bool temRegistros = AbreComProgresso(ent);
 
-  for (; !ent.Eof();) {
+  if (!Percorre(ent, [&] {
     const int linha = ent.RecNo();
     const std::string nome = ent.FieldByName("NOME").AsString();
     const std::string orgao = CodigoOrgao(ent.FieldByName("codaudesp"));
@@ -91,10 +81,9 @@ void GeraTxt::IPorgao(int /*entidade: the file covers every entity*/) {
       Log("ORGAO", "TIPO do Orgão não informado.  ", linha,
           Dica("INFORMAR EM: MÓDULO CONTAS - PARÂMETROS GERAIS - ENTIDADES CONTABEIS - ABA DADOS DA ENTIDADE \rENTIDADE:  ",
                nome));
-    if (Cancelado()) return;
     EscreveLinha({orgao, cpf, tipo});
-    ProximoRegistro(ent);
-  }
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 

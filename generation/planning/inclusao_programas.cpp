@@ -27,15 +27,15 @@ void GeraTxt::AIPIDE() {
     ent.First();
     IniciaProgresso(cli.RecordCount());
     temRegistros = cli.RecordCount() > 0;
-    for (; !cli.Eof();) {
-      if (Cancelado()) return;
-      EscreveLinha({CodigoMunicipio(), Somente_Numeros(cli.FieldByName("cgc").AsString()),
+    CamposDe camposCli(cli);
+    if (!Percorre(cli, [&] {
+      EscreveLinha({CodigoMunicipio(), Somente_Numeros(camposCli("cgc").AsString()),
                     CodigoOrgao(ent.FieldByName("codaudesp")),
                     TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO")))),
-                    Somente_Numeros(cli.FieldByName("mexer").AsString()), mesReferencia,
+                    Somente_Numeros(camposCli("mexer").AsString()), mesReferencia,
                     Somente_Numeros(FormataData(DataHora::Agora()))});
-      ProximoRegistro(cli);
-    }
+    }))
+      return;
     AvancaProgresso();
     ProcessaEventos();
   }
@@ -69,25 +69,25 @@ void GeraTxt::AIPPROANUAL() {
       "pn.programa from ppa_programa pn where pn.tipo_lanc='IN' and pn.programa is not null) "
       "GROUP by PP.programa, T.nome, T.objetivo, c.anoini, c.anofim, c.lei, c.dtlei, c.dtpubl");
   const bool temRegistros = AbreComProgresso(ds);
-  for (; !ds.Eof();) {
-    if (Cancelado()) return;
+  CamposDe campos(ds);
+  if (!Percorre(ds, [&] {
     // The amount of the working year, by its place in the plan's four years.
     std::string valor;
-    if (!ds.FieldByName("anoini").IsNull()) {
-      const int64_t inicio = InteiroOuZero(ds.FieldByName("anoini"));
+    if (!campos("anoini").IsNull()) {
+      const int64_t inicio = InteiroOuZero(campos("anoini"));
       const char* coluna = exercicio == inicio       ? "ano1"
                            : exercicio == inicio + 1 ? "ano2"
                            : exercicio == inicio + 2 ? "ano3"
                            : exercicio == inicio + 3 ? "ano4"
                                                      : nullptr;
-      if (coluna) valor = Somente_Numeros(Formata_Valor(4, RealOuZero(ds.FieldByName(coluna))));
+      if (coluna) valor = Somente_Numeros(Formata_Valor(4, RealOuZero(campos(coluna))));
     }
-    EscreveLinha({ds.FieldByName("CODPROGRAMA").AsString(),
-                  LimpaTexto(Corta(Trim(ds.FieldByName("nomePROGRAMA").AsString()), 100)),
-                  LimpaTexto(Corta(Trim(ds.FieldByName("objetivo").AsString()), 230)), valor,
-                  ds.FieldByName("lei").AsString(), Data8(ds.FieldByName("dtlei")), Data8(ds.FieldByName("dtpubl"))});
-    ProximoRegistro(ds);
-  }
+    EscreveLinha({campos("CODPROGRAMA").AsString(),
+                  LimpaTexto(Corta(Trim(campos("nomePROGRAMA").AsString()), 100)),
+                  LimpaTexto(Corta(Trim(campos("objetivo").AsString()), 230)), valor,
+                  campos("lei").AsString(), Data8(campos("dtlei")), Data8(campos("dtpubl"))});
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 
@@ -103,21 +103,21 @@ void GeraTxt::AIPAMPANUAL() {
   ds.SetCommandText(" select * from tabacao ");
   const bool temRegistros = AbreComProgresso(ds);
   auto texto = [&](const char* campo, size_t n) { return LimpaTexto(Corta(Trim(ds.FieldByName(campo).AsString()), n)); };
-  for (; !ds.Eof();) {
-    if (Cancelado()) return;
+  CamposDe campos(ds);
+  if (!Percorre(ds, [&] {
     std::string orgao = "00";
-    if (!ds.FieldByName("EMPRESA").IsNull() && ent.Locate("EMPRESA", {ds.FieldByName("EMPRESA").Value()}))
+    if (!campos("EMPRESA").IsNull() && ent.Locate("EMPRESA", {campos("EMPRESA").Value()}))
       orgao = CodigoOrgao(ent.FieldByName("CODAUDESP"));
     const std::string descricao = texto("NOME", 100);
     std::string finalidade = texto("FINALIDADE", 230);
     if (finalidade.empty()) finalidade = descricao;
-    EscreveLinha({orgao, ds.FieldByName("ORGAO").AsString() + "0" + ds.FieldByName("UNIDADE").AsString(),
-                  ds.FieldByName("FUNCAO").AsString(), ds.FieldByName("SUBFUNCAO").AsString(),
-                  ds.FieldByName("PROGRAMA").AsString(), ds.FieldByName("PROJATIV").AsString(), descricao, finalidade,
-                  texto("PRODUTO", 50), texto("UNIDADEMEDIDA", 15), Valor2(RealOuZero(ds.FieldByName("META"))),
-                  Valor2(RealOuZero(ds.FieldByName("VALOR")))});
-    ProximoRegistro(ds);
-  }
+    EscreveLinha({orgao, campos("ORGAO").AsString() + "0" + campos("UNIDADE").AsString(),
+                  campos("FUNCAO").AsString(), campos("SUBFUNCAO").AsString(),
+                  campos("PROGRAMA").AsString(), campos("PROJATIV").AsString(), descricao, finalidade,
+                  texto("PRODUTO", 50), texto("UNIDADEMEDIDA", 15), Valor2(RealOuZero(campos("META"))),
+                  Valor2(RealOuZero(campos("VALOR")))});
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 

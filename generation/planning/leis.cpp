@@ -27,32 +27,20 @@ static void LeisDoCadastro(GeraTxt& g, const char* arquivo, const char* consulta
                            const ChecagemLei& c) {
   const auto inst = LeInstalacao(g.DM);
   Dataset& ds = g.DM.cds_aux;
-  ds.SetCommandText(consulta);
-  ds.Open();
-  ds.First();
-  g.IniciaProgresso(ds.RecordCount());
-  const bool temRegistros = ds.RecordCount() > 0;
-  for (; !ds.Eof();) {
-    if (g.Cancelado()) return;
-    if (ds.FieldByName("MODULO").AsString() == modulo) {
-      const std::string lei = Somente_Numeros(ds.FieldByName("LEI").AsString());
-      const std::string dataLei = GeraTxt::Data8(ds.FieldByName("dtlei"));
-      const std::string publicacao = GeraTxt::Data8(ds.FieldByName("DTPUBL"));
-      if (lei.empty()) g.Log(arquivo, c.lei, inst.registro, g.Dica(c.dicaLei, inst.nome));
-      if (dataLei.empty()) g.Log(arquivo, c.dataLei, inst.registro, g.Dica(c.dicaDataLei, inst.nome));
-      if (publicacao.empty()) g.Log(arquivo, c.dataPublicacao, inst.registro, g.Dica(c.dicaPublicacao, inst.nome));
-      if (std::string(modulo) == "PPA")
-        g.EscreveLinha({lei, dataLei, publicacao, " ", "        ", "        "});
-      else
-        g.EscreveLinha({lei, dataLei, publicacao, " ", " ", " "});
-    }
-    ds.Next();
-    g.AvancaProgresso();
-    g.ProcessaEventos();
-  }
-  g.AvancaProgresso();
-  g.ProcessaEventos();
-  g.Fechar_Arquivo(false, temRegistros);
+  CamposDe campo(ds);
+  g.GeraRegistros(ds, consulta, [&] {
+    if (campo("MODULO").AsString() != modulo) return;
+    const std::string lei = Somente_Numeros(campo("LEI").AsString());
+    const std::string dataLei = GeraTxt::Data8(campo("dtlei"));
+    const std::string publicacao = GeraTxt::Data8(campo("DTPUBL"));
+    if (lei.empty()) g.Log(arquivo, c.lei, inst.registro, g.Dica(c.dicaLei, inst.nome));
+    if (dataLei.empty()) g.Log(arquivo, c.dataLei, inst.registro, g.Dica(c.dicaDataLei, inst.nome));
+    if (publicacao.empty()) g.Log(arquivo, c.dataPublicacao, inst.registro, g.Dica(c.dicaPublicacao, inst.nome));
+    if (std::string(modulo) == "PPA")
+      g.EscreveLinha({lei, dataLei, publicacao, " ", "        ", "        "});
+    else
+      g.EscreveLinha({lei, dataLei, publicacao, " ", " ", " "});
+  });
 }
 
 void GeraTxt::IPLPP() {

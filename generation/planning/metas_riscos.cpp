@@ -98,18 +98,18 @@ void GeraTxt::IPMTFIS() {
   static const char* const kCorrentes[] = {"VCRRA", "VCRRB", "VCRRC"};
   static const char* const kConstantes[] = {"VCSTA", "VCSTB", "VCSTC"};
   std::string correntes[3][7], constantes[3][7];
-  for (; !metas.Eof();) {
-    if (Cancelado()) return;
-    const int64_t cod = InteiroOuZero(metas.FieldByName("COD"));
+  CamposDe camposMetas(metas);
+  if (!Percorre(metas, [&] {
+    const int64_t cod = InteiroOuZero(camposMetas("COD"));
     for (int i = 0; i < 7; ++i) {
       if (kCodigos[i] != cod) continue;
       for (int linha = 0; linha < 3; ++linha) {
-        correntes[linha][i] = ValorMeta(RealOuZero(metas.FieldByName(kCorrentes[linha])));
-        constantes[linha][i] = ValorMeta(RealOuZero(metas.FieldByName(kConstantes[linha])));
+        correntes[linha][i] = ValorMeta(RealOuZero(camposMetas(kCorrentes[linha])));
+        constantes[linha][i] = ValorMeta(RealOuZero(camposMetas(kConstantes[linha])));
       }
     }
-    ProximoRegistro(metas);
-  }
+  }))
+    return;
 
   Dataset& cli = DM.cds_aux;
   cli.SetCommandText("SELECT CADCLI.MEXER FROM CADCLI ");
@@ -152,16 +152,16 @@ void GeraTxt::IPRFIS() {
   const std::string ano = cli.FieldByName("MEXER").AsString();
 
   int n = 0;
-  for (; !riscos.Eof();) {
-    if (Cancelado()) return;
+  CamposDe camposRiscos(riscos);
+  if (!Percorre(riscos, [&] {
     ++n;
     const std::string numero = std::to_string(n);
-    EscreveLinha({"10", numero, orgao, ano, "10", Valor2(RealOuZero(riscos.FieldByName("VANO1")))});
+    EscreveLinha({"10", numero, orgao, ano, "10", Valor2(RealOuZero(camposRiscos("VANO1")))});
     // Cut first, then cleaned of ";" and line breaks, so the measure never splits the line.
-    EscreveLinha({"11", numero, numero, LimpaTexto(Corta(riscos.FieldByName("DESC2").AsString(), 50)),
-                  Valor2(RealOuZero(riscos.FieldByName("VANO2")))});
-    ProximoRegistro(riscos);
-  }
+    EscreveLinha({"11", numero, numero, LimpaTexto(Corta(camposRiscos("DESC2").AsString(), 50)),
+                  Valor2(RealOuZero(camposRiscos("VANO2")))});
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 
@@ -174,14 +174,14 @@ void GeraTxt::IPMTBIARREC() {
       "sum(P.vmaio)+sum(P.vjunho) as bim3 , sum(P.vjulho)+sum(P.vagosto) as bim4 , "
       "sum(P.vsetembro)+sum(P.voutubro) as bim5 ,      sum(P.vnovembro)+sum(P.vdezembro) as bim6 from prerec P");
   const bool temRegistros = AbreComProgresso(ds);
-  for (; !ds.Eof();) {
-    if (Cancelado()) return;
-    std::vector<std::string> campos;
+  CamposDe campos(ds);
+  if (!Percorre(ds, [&] {
+    std::vector<std::string> linha;
     for (const char* b : {"bim1", "bim2", "bim3", "bim4", "bim5", "bim6"})
-      campos.push_back(Valor2(RealOuZero(ds.FieldByName(b))));
-    EscreveLinha(campos);
-    ProximoRegistro(ds);
-  }
+      linha.push_back(Valor2(RealOuZero(campos(b))));
+    EscreveLinha(linha);
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 

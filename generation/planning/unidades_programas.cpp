@@ -35,21 +35,21 @@ void GeraTxt::IPUOC() {
       "t.unidade=dd.unidade) left join tabempresa te on (te.empresa=dd.empresa) where te.empresa is not null order "
       "by 1,2,3 ");
   const bool temRegistros = AbreComProgresso(ds);
-  for (; !ds.Eof();) {
-    if (Cancelado()) return;
-    const std::string orgao = CodigoOrgao(ds.FieldByName("codaudesp"));
-    const std::string codlo = ds.FieldByName("codlo").AsString();
+  CamposDe campos(ds);
+  if (!Percorre(ds, [&] {
+    const std::string orgao = CodigoOrgao(campos("codaudesp"));
+    const std::string codlo = campos("codlo").AsString();
     const std::string unidade = SubCaracteres(codlo, 2, 2) + "0" + SubCaracteres(codlo, 4, 2);
-    const std::string identificador = IdentificadorUnidade(InteiroOuZero(ds.FieldByName("identificador")));
+    const std::string identificador = IdentificadorUnidade(InteiroOuZero(campos("identificador")));
     // Cut first, then cleaned of ";" and line breaks, so a name never splits the line.
-    const std::string nome = LimpaTexto(Corta(ds.FieldByName("nome").AsString(), 50));
+    const std::string nome = LimpaTexto(Corta(campos("nome").AsString(), 50));
     if (nome.empty())
       Log("UOC", "DESCRIÇÃO DA UNIDADE ORÇAMENTÁRIA NÃO INFORMADO. ", inst.registro,
           Dica("INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - CÓDIGO LOCAL -  UNIDADE OU SUBUNIDADE. \rENTIDADE:  ",
                inst.nome));
     EscreveLinha({orgao, unidade, identificador, nome});
-    ProximoRegistro(ds);
-  }
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 
@@ -66,17 +66,17 @@ void GeraTxt::IPPRO() {
       "(pp.CODPROG=p.CODPROG) GROUP by PP.programa, T.nome, T.objetivo ");
   const bool temRegistros = AbreComProgresso(ds);
   const std::string dica = Dica("INFORMAR EM: MÓDULO PPA - PPA - PROGRAMAS. \rENTIDADE:  ", inst.nome);
-  for (; !ds.Eof();) {
-    if (Cancelado()) return;
-    const std::string nome = LimpaTexto(Corta(ds.FieldByName("nomePROGRAMA").AsString(), 100));
-    const std::string objetivo = LimpaTexto(Corta(ds.FieldByName("objetivo").AsString(), 230));
+  CamposDe campos(ds);
+  if (!Percorre(ds, [&] {
+    const std::string nome = LimpaTexto(Corta(campos("nomePROGRAMA").AsString(), 100));
+    const std::string objetivo = LimpaTexto(Corta(campos("objetivo").AsString(), 230));
     if (nome.empty()) Log("PRO", "NOME DO PROGRAMA NÃO INFORMADO. ", inst.registro, dica);
     if (objetivo.empty()) Log("PRO", "OBJETIVO DO PROGRAMA NÃO INFORMADO. ", inst.registro, dica);
-    EscreveLinha({ds.FieldByName("CODPROGRAMA").AsString(), nome, objetivo,
-                  Valor2(RealOuZero(ds.FieldByName("ano1"))), Valor2(RealOuZero(ds.FieldByName("ano2"))),
-                  Valor2(RealOuZero(ds.FieldByName("ano3"))), Valor2(RealOuZero(ds.FieldByName("ano4")))});
-    ProximoRegistro(ds);
-  }
+    EscreveLinha({campos("CODPROGRAMA").AsString(), nome, objetivo,
+                  Valor2(RealOuZero(campos("ano1"))), Valor2(RealOuZero(campos("ano2"))),
+                  Valor2(RealOuZero(campos("ano3"))), Valor2(RealOuZero(campos("ano4")))});
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 
@@ -101,28 +101,28 @@ void GeraTxt::IPAMP() {
   const std::string dicaPpa = Dica("INFORMAR EM: MÓDULO PPA - PPA - PROGRAMAS - AÇÃO. \rENTIDADE:  ", inst.nome);
   int sequencia = 0;
   auto valor = [&](const char* campo) { return Valor2(RealOuZero(ds.FieldByName(campo))); };
-  for (; !ds.Eof();) {
-    if (Cancelado()) return;
-    const std::string acao = ds.FieldByName("idacao").AsString();
+  CamposDe campos(ds);
+  if (!Percorre(ds, [&] {
+    const std::string acao = campos("idacao").AsString();
     // Free texts cleaned of ";" and line breaks, so that no name splits the line.
-    const std::string descricao = LimpaTexto(ds.FieldByName("descacao").AsString());
-    std::string finalidade = LimpaTexto(ds.FieldByName("finalidadeacao").AsString());
+    const std::string descricao = LimpaTexto(campos("descacao").AsString());
+    std::string finalidade = LimpaTexto(campos("finalidadeacao").AsString());
     if (finalidade.empty()) finalidade = descricao;
-    const std::string produto = LimpaTexto(ds.FieldByName("produto").AsString());
-    const std::string unidadeMedida = LimpaTexto(ds.FieldByName("unidademedida").AsString());
+    const std::string produto = LimpaTexto(campos("produto").AsString());
+    const std::string unidadeMedida = LimpaTexto(campos("unidademedida").AsString());
     if (descricao.empty()) Log("AMP", "NOME DA AÇÃO NÃO  " + acao + " INFORMADO. ", inst.registro, dicaAcao);
     if (produto.empty()) Log("AMP", "INDICADOR DA AÇÃO: " + acao + " NÃO INFORMADO. ", inst.registro, dicaPpa);
     if (unidadeMedida.empty()) Log("AMP", "UNIDADE DA AÇÃO: " + acao + " NÃO INFORMADO. ", inst.registro, dicaPpa);
     ++sequencia;
-    EscreveLinha({ds.FieldByName("tipoREGISTRO").AsString(), ds.FieldByName("possuiSUBACAO").AsString(),
-                  std::to_string(sequencia), CodigoOrgao(ds.FieldByName("CODORGAO")),
-                  ds.FieldByName("codunidade").AsString(), ds.FieldByName("codfuncao").AsString(),
-                  ds.FieldByName("codsubfuncao").AsString(), ds.FieldByName("codprograma").AsString(), acao,
+    EscreveLinha({campos("tipoREGISTRO").AsString(), campos("possuiSUBACAO").AsString(),
+                  std::to_string(sequencia), CodigoOrgao(campos("CODORGAO")),
+                  campos("codunidade").AsString(), campos("codfuncao").AsString(),
+                  campos("codsubfuncao").AsString(), campos("codprograma").AsString(), acao,
                   descricao, finalidade, produto, unidadeMedida, valor("meta1ano"), valor("meta2ano"),
                   valor("meta3ano"), valor("meta4ano"), valor("recursos1ano"), valor("recursos2ano"),
                   valor("recursos3ano"), valor("recursos4ano")});
-    ProximoRegistro(ds);
-  }
+  }))
+    return;
   Conclui(false, temRegistros);
 }
 
