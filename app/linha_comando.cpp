@@ -1,8 +1,20 @@
 #include "app/linha_comando.h"
 
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,26 +35,33 @@ void AoInterromper(int) { g_interrompido = 1; }
 const char* const kAjuda =
     "Uso: gerador-csv ok --gerar --municipio CÓDIGO --entidade N --documento 0|1|2\n"
     "                    [--mes MM] [--lrf 1|2] --pasta PASTA [--ini ARQUIVO]\n"
+    "                    [--resumo ARQUIVO.json]\n"
     "\n"
     "Gera os arquivos CSV do SICOM sem abrir janelas, com as mesmas verificações da tela\n"
     "de geração, e os compacta num arquivo ZIP na pasta indicada.\n"
     "\n"
     "  --municipio CÓDIGO  código do município no Tribunal de Contas (ex.: 1338)\n"
-    "  --entidade N        número da entidade contábil\n"
+    "  --entidade N        número da entidade contábil; uma lista (1,3,5) ou \"todas\"\n"
+    "                      (todas as entidades da base, em ordem) gera uma vez por entidade\n"
     "  --documento T       0 Instrumentos de Planejamento, 1 Acompanhamento Mensal,\n"
     "                      2 Inclusão de Programas\n"
     "  --mes MM            mês de referência, 01 a 12 (Acompanhamento Mensal e\n"
-    "                      Inclusão de Programas)\n"
+    "                      Inclusão de Programas); uma lista (01,02,03) ou um intervalo\n"
+    "                      (01-06) gera uma vez por mês\n"
     "  --lrf P             relatórios da LRF: 1 Semestral, 2 Não Semestral (padrão 1)\n"
     "  --pasta PASTA       pasta onde os arquivos serão gravados\n"
     "  --ini ARQUIVO       arquivo de configuração (padrão: tavo.ini ao lado do programa)\n"
+    "  --resumo ARQUIVO    grava o resumo das gerações em JSON\n"
     "  --help              mostra esta ajuda\n"
     "\n"
-    "Cada arquivo fechado é listado com suas linhas, tamanho e situação; as mensagens da\n"
-    "geração são escritas como texto. Ctrl-C cancela a geração.\n"
+    "Cada par entidade × mês é uma geração completa, com seu arquivo ZIP e, ao lado dele,\n"
+    "a cópia do seu log de erros (<nome do ZIP>.ERROLOG.XML). Cada arquivo fechado é\n"
+    "listado com suas linhas, tamanho e situação; as mensagens da geração são escritas\n"
+    "como texto. Com mais de uma geração, um resumo é mostrado no fim. Ctrl-C cancela a\n"
+    "geração em andamento e encerra as seguintes.\n"
     "\n"
     "Código de saída: 0 geração concluída, 1 dados recusados, 2 geração interrompida por\n"
-    "erro, 3 geração cancelada.\n";
+    "erro, 3 geração cancelada. Com várias gerações, o pior deles (3 o pior).\n";
 
 std::string ParaTerminal(std::string texto) {
   for (char& c : texto)
@@ -50,21 +69,57 @@ std::string ParaTerminal(std::string texto) {
   return texto;
 }
 
-// The runner of a generation on the terminal.
+int Inteiro(const std::string& s) {
+  int v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  return v;
+}
+
+// The runner of the generations on the terminal. On a terminal a progress line (entity,
+// month, file under way) rewrites itself; other output is written in plain lines.
 class Terminal : public InterfaceExecucao {
  public:
   GeraTxt* gerador = nullptr;
+  std::string rotulo;  // "Entidade 1, mês 03", shown on the progress line
+  int arquivos = 0;
 
-  int ArquivoAberto(const std::string&, const std::string&) override { return ++linhas_; }
+  explicit Terminal(bool tty) : tty_(tty) {}
+
+  void NovaExecucao(const std::string& r) {
+    rotulo = r;
+    arquivos = 0;
+  }
+  // Clears the progress line before anything else is written.
+  void LimpaProgresso() {
+    if (tty_ && mostrando_) {
+      std::fputs("\r\033[K", stdout);
+      std::fflush(stdout);
+      mostrando_ = false;
+    }
+  }
+  void MostraProgresso(const std::string& texto) {
+    if (!tty_) return;
+    std::fprintf(stdout, "\r\033[K%s", texto.c_str());
+    std::fflush(stdout);
+    mostrando_ = true;
+  }
+
+  int ArquivoAberto(const std::string& arquivo, const std::string&) override {
+    MostraProgresso(rotulo.empty() ? arquivo : rotulo + ": " + arquivo);
+    return ++status_;
+  }
   void ArquivoFechado(int, const StatusArquivo& s) override {
+    LimpaProgresso();
     std::printf("%-16s %8s linha(s) %8s  %s\n", s.arquivo.c_str(), s.linhas.c_str(), s.tamanho.c_str(),
                 LegendaImagem(s.imagem));
     std::fflush(stdout);
+    ++arquivos;
   }
   void ListaLimpa() override {}
   void ProgressoArquivo(int, int, int) override {}
   void ProgressoGeral(int, int) override {}
   Resposta Mensagem(const std::string& texto, const std::string& titulo, Icone, Botoes botoes) override {
+    LimpaProgresso();
     std::FILE* saida = (titulo == "Erro" || titulo == "Atenção") ? stderr : stdout;
     if (!titulo.empty())
       std::fprintf(saida, "[%s] %s\n", titulo.c_str(), ParaTerminal(texto).c_str());
@@ -80,40 +135,199 @@ class Terminal : public InterfaceExecucao {
   void CursorOcupado(bool) override {}
 
  private:
-  int linhas_ = 0;
+  bool tty_;
+  bool mostrando_ = false;
+  int status_ = 0;
 };
 
 struct Opcoes {
-  std::string municipio, entidade, documento, mes, lrf = "1", pasta, ini;
+  std::string municipio, entidade, documento, mes, lrf = "1", pasta, ini, resumo;
   bool gerar = false, ajuda = false;
 };
 
+// The options, read with Qt's parser; its English errors are given in the program's words.
 bool LeOpcoes(int argc, char** argv, Opcoes& o, std::string& erro) {
-  for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
-    auto valor = [&](std::string& destino) {
-      if (i + 1 >= argc) {
-        erro = "Falta o valor de " + a;
-        return false;
-      }
-      destino = argv[++i];
-      return true;
-    };
-    if (a == "--gerar") o.gerar = true;
-    else if (a == "--help" || a == "-h") o.ajuda = true;
-    else if (a == "--municipio") { if (!valor(o.municipio)) return false; }
-    else if (a == "--entidade") { if (!valor(o.entidade)) return false; }
-    else if (a == "--documento") { if (!valor(o.documento)) return false; }
-    else if (a == "--mes") { if (!valor(o.mes)) return false; }
-    else if (a == "--lrf") { if (!valor(o.lrf)) return false; }
-    else if (a == "--pasta") { if (!valor(o.pasta)) return false; }
-    else if (a == "--ini") { if (!valor(o.ini)) return false; }
-    else {
-      erro = "Opção desconhecida: " + a + " (veja gerador-csv ok --help)";
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser p;
+  p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption gerar(QStringList{"gerar"});
+  const QCommandLineOption ajuda(QStringList{"help", "h"});
+  const QCommandLineOption municipio(QStringList{"municipio"}, "", "CÓDIGO");
+  const QCommandLineOption entidade(QStringList{"entidade"}, "", "N");
+  const QCommandLineOption documento(QStringList{"documento"}, "", "T");
+  const QCommandLineOption mes(QStringList{"mes"}, "", "MM");
+  const QCommandLineOption lrf(QStringList{"lrf"}, "", "P");
+  const QCommandLineOption pasta(QStringList{"pasta"}, "", "PASTA");
+  const QCommandLineOption ini(QStringList{"ini"}, "", "ARQUIVO");
+  const QCommandLineOption resumo(QStringList{"resumo"}, "", "ARQUIVO");
+  p.addOptions({gerar, ajuda, municipio, entidade, documento, mes, lrf, pasta, ini, resumo});
+  if (!p.parse(args)) {
+    const QStringList desconhecidas = p.unknownOptionNames();
+    if (!desconhecidas.isEmpty()) {
+      const QString nome = desconhecidas.first();
+      erro = "Opção desconhecida: " + std::string(nome.size() > 1 ? "--" : "-") + nome.toStdString() +
+             " (veja gerador-csv ok --help)";
+    } else {
+      // "Missing value after '--mes'."
+      const QString texto = p.errorText();
+      const qsizetype a = texto.indexOf('\''), b = texto.lastIndexOf('\'');
+      erro = "Falta o valor de " + (a >= 0 && b > a ? texto.mid(a + 1, b - a - 1).toStdString() : texto.toStdString());
+    }
+    return false;
+  }
+  // The first positional argument is "ok"; nothing else may stand alone.
+  const QStringList soltos = p.positionalArguments();
+  if (soltos.size() > 2) {
+    erro = "Opção desconhecida: " + soltos.at(2).toStdString() + " (veja gerador-csv ok --help)";
+    return false;
+  }
+  o.gerar = p.isSet(gerar);
+  o.ajuda = p.isSet(ajuda);
+  auto valor = [&](const QCommandLineOption& op, std::string& destino) {
+    if (p.isSet(op)) destino = p.value(op).toStdString();
+  };
+  valor(municipio, o.municipio);
+  valor(entidade, o.entidade);
+  valor(documento, o.documento);
+  valor(mes, o.mes);
+  valor(lrf, o.lrf);
+  valor(pasta, o.pasta);
+  valor(ini, o.ini);
+  valor(resumo, o.resumo);
+  return true;
+}
+
+std::vector<std::string> Separa(const std::string& texto) {
+  std::vector<std::string> partes;
+  size_t i = 0;
+  while (true) {
+    const size_t v = texto.find(',', i);
+    partes.push_back(Trim(texto.substr(i, v == std::string::npos ? std::string::npos : v - i)));
+    if (v == std::string::npos) break;
+    i = v + 1;
+  }
+  return partes;
+}
+
+// The months of --mes: one, a list ("01,02,03") or a range ("01-06"). Each one goes to the
+// run as typed, so that the run's own checks refuse what is not a month.
+bool Meses(const std::string& texto, std::vector<std::string>& meses, std::string& erro) {
+  if (texto.empty()) {
+    meses = {""};
+    return true;
+  }
+  const size_t traco = texto.find('-');
+  if (traco != std::string::npos && texto.find(',') == std::string::npos) {
+    const std::string a = Trim(texto.substr(0, traco)), b = Trim(texto.substr(traco + 1));
+    const int de = Inteiro(a), ate = Inteiro(b);
+    if (a.size() != 2 || b.size() != 2 || !NumeroDigitado(a) || !NumeroDigitado(b) || de < 1 || ate > 12 ||
+        de > ate) {
+      erro = "Intervalo de meses inválido: " + texto + " (use, por exemplo, 01-06)";
       return false;
     }
+    for (int m = de; m <= ate; ++m) meses.push_back((m < 10 ? "0" : "") + std::to_string(m));
+    return true;
   }
+  meses = Separa(texto);
   return true;
+}
+
+// The entities of --entidade: one, a list ("1,3,5"), or "todas" (every entity of the
+// database, in entity order).
+std::vector<std::string> Entidades(const std::string& texto, TDM& dm) {
+  if (!IguaisSemCaixa(Trim(texto), "todas")) return Separa(texto);
+  std::vector<std::string> todas;
+  Dataset& ent = dm.CdsEntidade;
+  ent.Close();
+  ent.Open();
+  for (ent.First(); !ent.Eof(); ent.Next()) todas.push_back(ent.FieldByName("EMPRESA").AsString());
+  return todas;
+}
+
+// The run's inputs, as the generation window would hold them.
+void PreparaEntradas(GeraTxt& g, const Opcoes& o, const std::string& entidade, const std::string& mes) {
+  g.edEmpresa = entidade;
+  g.combobox_mes = " <Escolha o Mês>";
+  g.combobox_mes_index = -1;
+  if (!mes.empty()) {
+    g.combobox_mes = mes;
+    const auto& lista = ListaMeses();
+    for (size_t i = 0; i < lista.size(); ++i) {
+      if (mes.size() == 2 && lista[i].compare(0, 2, mes) == 0) {
+        g.combobox_mes = lista[i];
+        g.combobox_mes_index = static_cast<int>(i);
+      }
+    }
+  }
+  g.edpasta = o.pasta;
+  if (!g.edpasta.empty() && g.edpasta.back() != SeparadorLocal()) g.edpasta.push_back(SeparadorLocal());
+}
+
+int CodigoSaida(ResultadoExecucao r) {
+  switch (r) {
+    case ResultadoExecucao::Concluida: return 0;
+    case ResultadoExecucao::Recusada: return 1;
+    case ResultadoExecucao::Erro: return 2;
+    case ResultadoExecucao::Cancelada: return 3;
+  }
+  return 2;
+}
+
+const char* Situacao(ResultadoExecucao r) {
+  switch (r) {
+    case ResultadoExecucao::Concluida: return "concluída";
+    case ResultadoExecucao::Recusada: return "recusada";
+    case ResultadoExecucao::Erro: return "erro";
+    case ResultadoExecucao::Cancelada: return "cancelada";
+  }
+  return "erro";
+}
+
+// One run of the batch, as the summary shows it.
+struct Execucao {
+  std::string entidade, mes, arquivo;  // arquivo: the archive's path, "" when none was written
+  std::string log;                     // the copy of its error log, "" when none
+  int arquivos = 0;
+  long long linhas = 0;
+  int registrosLog = 0;
+  ResultadoExecucao resultado = ResultadoExecucao::Recusada;
+};
+
+void ImprimeResumo(const std::vector<Execucao>& execucoes) {
+  std::printf("\nResumo das gerações\n");
+  std::printf("%-9s %-4s %-30s %8s %9s %6s  %s\n", "Entidade", "Mês", "Arquivo", "Arquivos", "Linhas", "Log",
+              "Situação");
+  for (const auto& e : execucoes) {
+    const std::string nome = e.arquivo.empty() ? "-" : std::filesystem::path(e.arquivo).filename().string();
+    std::printf("%-9s %-4s %-30s %8d %9lld %6d  %s\n", e.entidade.c_str(), e.mes.empty() ? "-" : e.mes.c_str(),
+                nome.c_str(), e.arquivos, e.linhas, e.registrosLog, Situacao(e.resultado));
+  }
+  std::fflush(stdout);
+}
+
+bool GravaResumo(const std::string& caminho, const std::vector<Execucao>& execucoes, int codigo) {
+  QJsonArray lista;
+  for (const auto& e : execucoes) {
+    QJsonObject o;
+    o["entidade"] = QString::fromStdString(e.entidade);
+    o["mes"] = QString::fromStdString(e.mes);
+    o["arquivo"] = e.arquivo.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(e.arquivo));
+    o["log"] = e.log.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(e.log));
+    o["arquivos"] = e.arquivos;
+    o["linhas"] = static_cast<double>(e.linhas);
+    o["registros_log"] = e.registrosLog;
+    o["situacao"] = QString::fromUtf8(Situacao(e.resultado));
+    o["codigo"] = CodigoSaida(e.resultado);
+    lista.append(o);
+  }
+  QJsonObject raiz;
+  raiz["execucoes"] = lista;
+  raiz["codigo_saida"] = codigo;
+  QFile f(QString::fromLocal8Bit(caminho.c_str()));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = QJsonDocument(raiz).toJson(QJsonDocument::Indented);
+  return f.write(bytes) == bytes.size() && f.flush();
 }
 
 }  // namespace
@@ -136,6 +350,11 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fputs(kAjuda, stdout);
     return 0;
   }
+  std::vector<std::string> meses;
+  if (!Meses(o.mes, meses, erro)) {
+    std::fprintf(stderr, "[Atenção] %s\n", erro.c_str());
+    return 1;
+  }
   if (!o.ini.empty()) Configuracao::DefineArquivo(o.ini);
   if (!Configuracao::Existe()) {
     std::fprintf(stderr, "Arquivo de configuração não encontrado: %s\n", Configuracao::Arquivo().c_str());
@@ -143,44 +362,29 @@ int ExecutaLinhaComando(int argc, char** argv) {
   }
 
   TDM dm;
-  Terminal terminal;
-  GeraTxt g(dm, terminal);
-  terminal.gerador = &g;
+  Terminal terminal(isatty(STDOUT_FILENO) == 1);
 
-  // The inputs, as the window would hold them.
+  // The inputs shared by every run, as the window would hold them.
+  std::string municipio;
   if (!o.municipio.empty()) {
     int i = IndiceMunicipio(o.municipio);
     if (i < 0) {
       std::fprintf(stderr, "[Atenção] Município não encontrado na lista do Tribunal: %s\n", o.municipio.c_str());
       return 1;
     }
-    g.ComboBox_mun = ListaMunicipios()[i];
+    municipio = ListaMunicipios()[i];
   }
-  g.edEmpresa = o.entidade;
+  int documento = -1;
   if (o.documento == "0" || o.documento == "1" || o.documento == "2") {
-    g.rzradio_doc = o.documento[0] - '0';
+    documento = o.documento[0] - '0';
   } else if (!o.documento.empty()) {
     std::fprintf(stderr, "[Atenção] Tipo de documento inválido: %s (use 0, 1 ou 2)\n", o.documento.c_str());
     return 1;
   }
-  if (o.lrf == "1" || o.lrf == "2") {
-    g.RzRadioGroup_lrf = o.lrf[0] - '1';
-  } else {
+  if (o.lrf != "1" && o.lrf != "2") {
     std::fprintf(stderr, "[Atenção] Relatório LRF inválido: %s (use 1 ou 2)\n", o.lrf.c_str());
     return 1;
   }
-  if (!o.mes.empty()) {
-    g.combobox_mes = o.mes;
-    const auto& meses = ListaMeses();
-    for (size_t i = 0; i < meses.size(); ++i) {
-      if (meses[i].compare(0, 2, o.mes) == 0 && o.mes.size() == 2) {
-        g.combobox_mes = meses[i];
-        g.combobox_mes_index = static_cast<int>(i);
-      }
-    }
-  }
-  g.edpasta = o.pasta;
-  if (!g.edpasta.empty() && g.edpasta.back() != SeparadorLocal()) g.edpasta.push_back(SeparadorLocal());
 
   try {
     dm.Conecta();
@@ -192,20 +396,77 @@ int ExecutaLinhaComando(int argc, char** argv) {
     return 2;
   }
 
-  std::signal(SIGINT, AoInterromper);
-  const ResultadoExecucao r = g.BtnOkClick();
-  std::signal(SIGINT, SIG_DFL);
-  switch (r) {
-    case ResultadoExecucao::Concluida:
-      if (!g.NomeArquivoZip().empty()) std::printf("Arquivo: %s%s.ZIP\n", g.pasta.c_str(), g.NomeArquivoZip().c_str());
-      return 0;
-    case ResultadoExecucao::Recusada: return 1;
-    case ResultadoExecucao::Erro: return 2;
-    case ResultadoExecucao::Cancelada:
-      std::fprintf(stderr, "Geração cancelada.\n");
-      return 3;
+  std::vector<std::string> entidades;
+  try {
+    entidades = Entidades(o.entidade, dm);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[Erro] Não foi possível ler as entidades da base de dados\n%s\n", e.what());
+    return 2;
   }
-  return 2;
+  if (entidades.empty()) {
+    std::fprintf(stderr, "[Atenção] A base de dados não tem entidades contábeis.\n");
+    return 1;
+  }
+  const bool lote = entidades.size() * meses.size() > 1;
+
+  std::signal(SIGINT, AoInterromper);
+  std::vector<Execucao> execucoes;
+  int codigo = 0;
+  for (const auto& entidade : entidades) {
+    for (const auto& mes : meses) {
+      if (g_interrompido) break;
+      Execucao e;
+      e.entidade = entidade;
+      e.mes = mes;
+      const std::string rotulo = "Entidade " + entidade + (mes.empty() ? "" : ", mês " + mes);
+      terminal.NovaExecucao(lote ? rotulo : "");
+      if (lote) {
+        terminal.LimpaProgresso();
+        std::printf("== %s\n", rotulo.c_str());
+        std::fflush(stdout);
+      }
+      GeraTxt g(dm, terminal);
+      terminal.gerador = &g;
+      g.ComboBox_mun = municipio;
+      g.rzradio_doc = documento;
+      g.RzRadioGroup_lrf = o.lrf[0] - '1';
+      PreparaEntradas(g, o, entidade, mes);
+      e.resultado = g.BtnOkClick();
+      terminal.gerador = nullptr;
+      terminal.LimpaProgresso();
+      e.arquivos = terminal.arquivos;
+      e.linhas = g.LinhasEscritas();
+      e.registrosLog = dm.CdsLogErros.RecordCount();
+
+      std::error_code ec;
+      const std::string zip = g.NomeArquivoZip().empty() ? "" : g.pasta + g.NomeArquivoZip() + ".ZIP";
+      if (e.resultado == ResultadoExecucao::Concluida && !zip.empty() && std::filesystem::exists(zip, ec)) {
+        e.arquivo = zip;
+        std::printf("Arquivo: %s\n", zip.c_str());
+        // The year's ERROLOG.XML holds the last run only: each archive keeps its own copy.
+        const std::string log = g.pasta + g.NomeArquivoZip() + ".ERROLOG.XML";
+        try {
+          dm.CdsLogErros.SaveToFile(log);
+          e.log = log;
+        } catch (const std::exception& x) {
+          std::fprintf(stderr, "[Erro] Não foi possível gravar a cópia do log de erros %s\n%s\n", log.c_str(), x.what());
+          e.resultado = ResultadoExecucao::Erro;
+        }
+      }
+      if (e.resultado == ResultadoExecucao::Cancelada) std::fprintf(stderr, "Geração cancelada.\n");
+      codigo = std::max(codigo, CodigoSaida(e.resultado));
+      execucoes.push_back(e);
+    }
+  }
+  std::signal(SIGINT, SIG_DFL);
+  if (g_interrompido) codigo = 3;
+
+  if (lote) ImprimeResumo(execucoes);
+  if (!o.resumo.empty() && !GravaResumo(o.resumo, execucoes, codigo)) {
+    std::fprintf(stderr, "[Erro] Não foi possível gravar o resumo em %s\n", o.resumo.c_str());
+    codigo = std::max(codigo, 2);
+  }
+  return codigo;
 }
 
 }  // namespace gerador

@@ -141,6 +141,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   mesReferencia.clear();
   erro_.clear();
   nomeZip_.clear();
+  linhasEscritas_ = 0;
   DM.CriaLogErros();
   DM.CriaNomesArquivos();
 
@@ -294,6 +295,7 @@ void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
   linha += "\r\n";
   if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size() || std::fflush(arquivo_) != 0)
     throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + std::strerror(errno));
+  ++linhasEscritas_;
 }
 
 void GeraTxt::Fechar_Arquivo(bool erro, bool temRegistros) {

@@ -67,6 +67,8 @@ class GeraTxt {
   // Text of the error that ended the last run (ResultadoExecucao::Erro).
   const std::string& ErroExecucao() const { return erro_; }
   const std::string& NomeArquivoZip() const { return nomeZip_; }
+  // Lines written by the last run, in every file.
+  long long LinhasEscritas() const { return linhasEscritas_; }
 
   // Run values, set by the checks of BtnOkClick.
   int empresa = 0;
@@ -257,6 +259,7 @@ class GeraTxt {
   int cancelar_ = 0;
   std::string erro_;
   std::string nomeZip_;
+  long long linhasEscritas_ = 0;
 
   // writer state
   std::FILE* arquivo_ = nullptr;
