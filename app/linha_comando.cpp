@@ -294,14 +294,20 @@ struct Execucao {
   ResultadoExecucao resultado = ResultadoExecucao::Recusada;
 };
 
+// `texto` padded with blanks to `largura` characters (not bytes: "Mês" is three).
+std::string Coluna(const std::string& texto, size_t largura) {
+  const size_t n = ContaCaracteres(texto);
+  return n >= largura ? texto : texto + std::string(largura - n, ' ');
+}
+
 void ImprimeResumo(const std::vector<Execucao>& execucoes) {
   std::printf("\nResumo das gerações\n");
-  std::printf("%-9s %-4s %-30s %8s %9s %6s  %s\n", "Entidade", "Mês", "Arquivo", "Arquivos", "Linhas", "Log",
-              "Situação");
+  std::printf("%s %s %s %8s %9s %6s  %s\n", Coluna("Entidade", 8).c_str(), Coluna("Mês", 3).c_str(),
+              Coluna("Arquivo", 30).c_str(), "Arquivos", "Linhas", "Log", "Situação");
   for (const auto& e : execucoes) {
     const std::string nome = e.arquivo.empty() ? "-" : std::filesystem::path(e.arquivo).filename().string();
-    std::printf("%-9s %-4s %-30s %8d %9lld %6d  %s\n", e.entidade.c_str(), e.mes.empty() ? "-" : e.mes.c_str(),
-                nome.c_str(), e.arquivos, e.linhas, e.registrosLog, Situacao(e.resultado));
+    std::printf("%s %s %s %8d %9lld %6d  %s\n", Coluna(e.entidade, 8).c_str(), Coluna(e.mes.empty() ? "-" : e.mes, 3).c_str(),
+                Coluna(nome, 30).c_str(), e.arquivos, e.linhas, e.registrosLog, Situacao(e.resultado));
   }
   std::fflush(stdout);
 }
