@@ -127,6 +127,11 @@ INSERT INTO RATEIO_PAGAMENTO (ORDPG, ORDPGSEQ, PKEMP, NEMPG, NUMSUB, DTLAN, VALO
 -- steps and two liquidations; the latest order up to the annulment is order 8.
 INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, VADEM, VAPAG, DTPAG, PKEMPA)
   VALUES (7, 30, '2012-03-26', 'DA', 10, -40, -40, '2012-03-26', 1);
+-- Order 22 annuls the payment of commitment 16 (order 9) by a step that names no
+-- liquidation.
+INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (2, 2, 1, '2012-03-27', -10);
+INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, COMP, VALOR, DATAE, DTPAG) VALUES (202, 22, 'S', -10, '2012-03-27', '2012-03-27');
+INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (2, 2, 202);
 -- An annulment of February.
 INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, COMP, VALOR, DATAE, DTPAG) VALUES (201, 21, 'S', -5, '2012-02-25', '2012-02-25');
 INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (1, 3, 201);
@@ -213,7 +218,8 @@ TEST_F(PagamentosTest, OrdensDoMesComFontesDocumentosRetencoesEAntecipacoes) {
 TEST_F(PagamentosTest, AnulacoesDeOrdensEPagamentosAnuladosComoEmpenho) {
   Executa();
   EXPECT_EQ(Arquivo("AOP.CSV"), "1;02;02001;7;10032012;20;25032012;15;05032012;1;06032012;100\r\n"
-                                "1;02;02001;8;05032012;2;26032012;30;26032012;;;100\r\n");
+                                "1;02;02001;8;05032012;2;26032012;30;26032012;;;100\r\n"
+                                "1;02;03002;9;15032012;22;27032012;16;14032012;;;102\r\n");
   EXPECT_TRUE(Log("AOP").empty());
   EXPECT_EQ(Status("AOP.CSV").imagem, ImagemStatus::Sucesso);
   EXPECT_EQ(ui_.Linha("AOP.CSV")->descricao, "ANULAÇÕES DAS ORDENS DE PAGAMENTO");
