@@ -174,8 +174,8 @@ void GeraTxt::AMOPS() {
 
   auto texto = [&](const char* campo) { return co(campo).AsString(); };
 
-  // Writes the record 10 of the current row; returns its source of funds and amount when it
-  // has a record 11 (not for extra-budgetary commitments).
+  // Writes the record 10 of the current row and adds its amount to its source of funds among
+  // the order's records 11 (none for an extra-budgetary commitment).
   struct Fonte {
     std::string codigo;
     int64_t centavos = 0;

@@ -3,6 +3,8 @@
 // payment orders; the extra-budgetary movements.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/execucao_fixture.h"
 
 namespace gerador::teste {
@@ -238,6 +240,25 @@ TEST_F(PagamentosTest, MovimentosExtraorcamentariosPorTipoEDia) {
   EXPECT_TRUE(Log("EXT").empty());
   EXPECT_EQ(Status("EXT.CSV").imagem, ImagemStatus::Sucesso);
   EXPECT_EQ(ui_.Linha("EXT.CSV")->descricao, "DETALHAMENTO DAS EXTRAS-ORÇAMENTARIAS");
+}
+
+// Cancelar during OPS: the order under way is written whole, nothing after it.
+TEST_F(PagamentosTest, CancelarDepoisDaPrimeiraOrdem) {
+  ui_.aoProcessar = [&] {
+    const LinhaGravada* ops = ui_.Linha("OPS.CSV");
+    if (ops && ops->progressoFeito == 1 && !g_.Cancelado()) g_.BtnFecharClick();
+  };
+  g_.edEmpresa = "1";
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
+  EXPECT_EQ(LeArquivo(banco_.saida + "OPS.CSV"),
+            Cp("10;105;2;12;21032012;02;03002;14;01032012; ; ;12;361;0010;1005;339071;00; ;5000;2;12345678901;"
+               "JOSÉ DA SILVA;;RUI, TESOUREIRO;99988877766\r\n"
+               "10;105;1;12;21032012;02;02001;18;01032012; ; ;04;122;0002;2001;339030;01; ;10000;1;;MARIASEM, CPF;;"
+               "RUI, TESOUREIRO;99988877766\r\n"
+               "11;105;102;5000\r\n"
+               "11;105;100;10000\r\n"
+               "12;105;01;777;104;0987; ;98765;X;21032012;15000\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(banco_.saida + "AOP.CSV"));
 }
 
 // A month without payments, annulments or extra-budgetary movements: three empty files.
