@@ -183,6 +183,19 @@ TEST_F(ContasTest, ContasBancariasDoMes) {
   EXPECT_EQ(ui_.Linha("CAIXA.CSV")->descricao, "DETALHAMENTO DA CONTA CAIXA");
 }
 
+// The codes are given afresh at every run: an identity that sorts first shifts the others.
+TEST_F(ContasTest, ContaNovaRenumeraAsDemais) {
+  Executa();
+  dm_.Conexao.Executa(
+      "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, TIPO, BALCO, EMPRESA) VALUES (30, '000', '1', '1-1', 'CM', "
+      "'111120000', 2)");
+  Executa();
+  EXPECT_EQ(Tabela("select conta, cod_relacionamento_tce from descon where conta in (1, 6, 21, 30) order by conta"),
+            "1|2\n6|2\n21|6\n30|1\n");
+  EXPECT_EQ(Tabela("select count(*), max(cod) from relacionamento_tce_i where contabanco is not null"), "9|9\n");
+  EXPECT_EQ(Linhas("CTB.CSV").front(), "10;2;02;001;0123;4;12345;6;01;1;CONTA, MOVIMENTO;90000;95025;  ");
+}
+
 TEST_F(ContasTest, JaneiroTomaSaldoInicialDoPrimeiroDia) {
   g_.combobox_mes = "01 - Janeiro";
   Executa();
