@@ -31,8 +31,8 @@ const char* const kArquivoLogCtb = "CONTAS BANCARIAS";
 const char* const kDicaConta = "INFORMAR EM: MÓDULO CONTAS - CONTA CORRENTES  - MANUTENÇÃO \rENTIDADE:  ";
 const char* const kDicaRelacionamento = "VERIFICAR A TABELA RELACIONAMENTO_TCE_I NA BASE DE DADOS. \rENTIDADE:  ";
 
-// Numbers every account identity of descon (all entities) from 1 in text order, stores the
-// numbers in relacionamento_tce_i and each account's code in descon; accounts without
+// Numbers every distinct account identity of descon (all entities) from 1 in text order, stores
+// the numbers in relacionamento_tce_i and each account's code in descon; accounts without
 // account number or full name take their internal number and short name. One transaction,
 // committed only when all of it is done: when the database refuses a statement nothing
 // changes, the reason is logged and the file is closed with errors (false).
@@ -44,19 +44,12 @@ bool RenumeraContas(GeraTxt& g, const Instalacao& inst) {
     c.Executa("delete from relacionamento_tce_i where contabanco is not null");
     c.Executa("update descon set contac = conta where contac is null");
     c.Executa("update descon set NOME_COMPLETO = RECUR where NOME_COMPLETO is null");
-    Dataset& ids = g.DM.cds_aux6;
-    ids.SetCommandText("select distinct " + Identidade("d") + " as contabanco from descon d order by 1");
-    ids.Open();
-    int64_t cod = 0;
-    for (ids.First(); !ids.Eof(); ids.Next()) {
-      const std::string identidade = ids.FieldByName("contabanco").AsString();
-      etapa = "RELACIONAMENTO DA CONTA BANCÁRIA " + identidade + " NÃO GRAVADO: ";
-      c.Executa("insert into relacionamento_tce_i (cod, contabanco) values (?, ?)", {Valor(++cod), Valor(identidade)});
-    }
-    ids.Close();
+    etapa = "RELACIONAMENTOS DAS CONTAS BANCÁRIAS NÃO GRAVADOS: ";
+    c.Executa("insert into relacionamento_tce_i (cod, contabanco) select row_number() over (order by i.contabanco), "
+              "i.contabanco from (select distinct " + Identidade("d") + " as contabanco from descon d) i");
     etapa = "CÓDIGOS DE RELACIONAMENTO NÃO GRAVADOS NAS CONTAS BANCÁRIAS: ";
-    c.Executa("update descon d set d.cod_relacionamento_tce = (select r.cod from relacionamento_tce_i r where r.contabanco = " +
-              Identidade("d") + ")");
+    c.Executa("update descon d set d.cod_relacionamento_tce = (select r.cod from relacionamento_tce_i r where "
+              "r.contabanco = " + Identidade("d") + ")");
     c.Confirma();
   } catch (const ErroBanco& e) {
     if (c.EmTransacao()) c.Desfaz();

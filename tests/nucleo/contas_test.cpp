@@ -239,7 +239,7 @@ TEST_F(ContasRecusadasTest, NumeracaoRecusadaDeixaBancoComoEstava) {
   EXPECT_EQ(Status("CTB.CSV").imagem, ImagemStatus::ComErros);
   const auto log = Log("CONTAS BANCARIAS");
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].descricao.rfind("RELACIONAMENTO DA CONTA BANCÁRIA 0010123-412345-61 NÃO GRAVADO: ", 0), 0u) << log[0].descricao;
+  EXPECT_EQ(log[0].descricao.rfind("RELACIONAMENTOS DAS CONTAS BANCÁRIAS NÃO GRAVADOS: ", 0), 0u) << log[0].descricao;
   EXPECT_NE(log[0].descricao.find(" NENHUM CÓDIGO FOI ALTERADO.  "), std::string::npos);
   EXPECT_EQ(log[0].resolver,
             "VERIFICAR A TABELA RELACIONAMENTO_TCE_I NA BASE DE DADOS. \rENTIDADE:  PREFEITURA DE TESTE");
