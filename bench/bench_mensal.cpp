@@ -134,6 +134,9 @@ std::vector<Dataset*> ConsultasDoArquivo(TDM& dm, const std::string& arquivo) {
   if (arquivo == "AOC.CSV" || arquivo == "ANL.CSV") return {&dm.cds_aux};
   if (arquivo == "OPS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4};
   if (arquivo == "AOP.CSV" || arquivo == "EXT.CSV") return {&dm.cds_aux};
+  if (arquivo == "CTB.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
+  if (arquivo == "CAIXA.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
+  if (arquivo == "RSP.CSV") return {&dm.cds_aux, &dm.cds_aux2};
   return {};
 }
 

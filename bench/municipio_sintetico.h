@@ -13,6 +13,7 @@
 #include "data/dm.h"
 #include "db/banco.h"
 #include "bench/sintetico_pagamentos.h"
+#include "bench/sintetico_contas.h"
 
 namespace gerador::bench {
 
@@ -158,6 +159,7 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos) {
             "MOD(:i, 9) + 1, CASE WHEN MOD(:i, 10) = 0 THEN DATE '2012-03-10' ELSE DATE '2012-05-10' END); "
             "i = i + 1; END END");
   ConstroiPagamentos(c, n);
+  ConstroiContas(c, n);
   c.Fecha();
 }
 

@@ -11,6 +11,7 @@ namespace gerador {
 std::string DadosDemoPlanejamento();
 std::string DadosDemoExecucao();
 std::string DadosDemoPagamentos();
+std::string DadosDemoContas();
 void EscreveArquivosDemoPlanejamento(const std::string& base);
 
 const char* const kAnoDemo = "2012";
@@ -68,7 +69,7 @@ std::string ConstroiDemo(const std::string& pasta) {
   std::error_code ec;
   fs::remove(banco, ec);
   CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao() +
-                                DadosDemoPagamentos());
+                                DadosDemoPagamentos() + DadosDemoContas());
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
   EscreveArquivosDemoPlanejamento(base);

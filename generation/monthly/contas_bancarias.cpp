@@ -1,9 +1,381 @@
-// PENDENTE: these generators are not written yet; the run passes over them.
+// The bank account and cash files of the monthly follow-up: CTB.CSV (every bank account open
+// in the month with its balances, movements and the revenue it received) and CAIXA.CSV (the
+// same for the cash accounts taken together). CTB first numbers the bank accounts in the
+// relationship table and stores each account's code in descon; CAIXA uses those codes.
+#include <string>
+
+#include "data/texto.h"
+#include "generation/comum.h"
+#include "generation/funcoes.h"
 #include "generation/gera_txt.h"
 
 namespace gerador {
 
-void GeraTxt::AMCTB() {}
-void GeraTxt::AMCAIXA() {}
+namespace {
+
+// Kind of resource of an account (alias `a`): 1 to 5 by its two letters.
+std::string TipoRecurso(const std::string& a) {
+  return "(case when " + a + ".TIPO = 'CM' then 1 when " + a +
+         ".TIPO in ('ED', 'EA', 'QE', 'CE', 'TE', 'DD') then 2 when " + a + ".TIPO in ('FU', 'FA') then 3 when " + a +
+         ".TIPO in ('SD', 'SA', 'CS') then 4 else 5 end)";
+}
+
+// Identity of an account: bank, agency, account number and kind of resource, a missing
+// value taken as empty. Accounts with one identity share one code.
+std::string Identidade(const std::string& a) {
+  return "(coalesce(" + a + ".BANCO, '') || coalesce(" + a + ".AGENCIA, '') || coalesce(" + a + ".CONTAC, '') || " +
+         TipoRecurso(a) + ")";
+}
+
+const char* const kArquivoLogCtb = "CONTAS BANCARIAS";
+const char* const kDicaConta = "INFORMAR EM: MÓDULO CONTAS - CONTA CORRENTES  - MANUTENÇÃO \rENTIDADE:  ";
+const char* const kDicaRelacionamento = "VERIFICAR A TABELA RELACIONAMENTO_TCE_I NA BASE DE DADOS. \rENTIDADE:  ";
+
+// Numbers every distinct account identity of descon (all entities) from 1 in text order, stores
+// the numbers in relacionamento_tce_i and each account's code in descon; accounts without
+// account number or full name take their internal number and short name. One transaction,
+// committed only when all of it is done: when the database refuses a statement nothing
+// changes, the reason is logged and the file is closed with errors (false).
+bool RenumeraContas(GeraTxt& g, const Instalacao& inst) {
+  Conexao& c = g.DM.Conexao;
+  std::string etapa = "CÓDIGOS DAS CONTAS BANCÁRIAS NÃO RENUMERADOS: ";
+  c.IniciaTransacao();
+  try {
+    c.Executa("delete from relacionamento_tce_i where contabanco is not null");
+    c.Executa("update descon set contac = conta where contac is null");
+    c.Executa("update descon set NOME_COMPLETO = RECUR where NOME_COMPLETO is null");
+    etapa = "RELACIONAMENTOS DAS CONTAS BANCÁRIAS NÃO GRAVADOS: ";
+    c.Executa("insert into relacionamento_tce_i (cod, contabanco) select row_number() over (order by i.contabanco), "
+              "i.contabanco from (select distinct " + Identidade("d") + " as contabanco from descon d) i");
+    etapa = "CÓDIGOS DE RELACIONAMENTO NÃO GRAVADOS NAS CONTAS BANCÁRIAS: ";
+    c.Executa("update descon d set d.cod_relacionamento_tce = (select r.cod from relacionamento_tce_i r where "
+              "r.contabanco = " + Identidade("d") + ")");
+    c.Confirma();
+  } catch (const ErroBanco& e) {
+    if (c.EmTransacao()) c.Desfaz();
+    g.Log(kArquivoLogCtb, etapa + e.what() + " NENHUM CÓDIGO FOI ALTERADO.  ", inst.registro,
+          g.Dica(kDicaRelacionamento, inst.nome));
+    g.Fechar_Arquivo(true, true);
+    return false;
+  } catch (...) {
+    if (c.EmTransacao()) c.Desfaz();
+    throw;
+  }
+  return true;
+}
+
+// An account or agency number and its check digit.
+struct Numero {
+  std::string numero, digito;
+};
+
+// With a hyphen: the digits before the first one and the one character after it.
+// Otherwise the digits of all but the last character and that last character in upper case.
+Numero SeparaConta(const std::string& texto) {
+  const size_t hifen = texto.find('-');
+  if (hifen != std::string::npos)
+    return {Somente_Numeros(texto.substr(0, hifen)), PrimeirosCaracteres(texto.substr(hifen + 1), 1)};
+  const size_t n = ContaCaracteres(texto);
+  if (n == 0) return {};
+  return {Somente_Numeros(PrimeirosCaracteres(texto, n - 1)), MaiusculasAscii(SubCaracteres(texto, n - 1, 1))};
+}
+
+// An agency: with a hyphen as an account; otherwise as stored, without check digit.
+Numero SeparaAgencia(const std::string& texto) {
+  const size_t hifen = texto.find('-');
+  if (hifen != std::string::npos)
+    return {Somente_Numeros(texto.substr(0, hifen)), PrimeirosCaracteres(texto.substr(hifen + 1), 1)};
+  return {texto, ""};
+}
+
+// A balance keeps its sign: -12.5 gives "-1250".
+std::string Saldo(const Campo& c) { return Numeros_e_Sinal(Formata_Valor(2, RealOuZero(c))); }
+
+// Narrows `ds` to the rows of one account code (an integer column).
+void FiltraConta(Dataset& ds, const Campo& codigo) {
+  ds.SetFilter(codigo.IsNull() ? " CODREDUZIDO IS NULL " : " CODREDUZIDO = " + std::to_string(codigo.AsInteger()) + " ");
+  ds.SetFiltered(true);
+}
+
+bool ReceitaDeTransferencia(const std::string& rubrica) {
+  const std::string p = PrimeirosCaracteres(rubrica, 4);
+  return p == "1325" || p == "1326" || p == "1327" || p == "1328";
+}
+
+// Revenue records go under the revenue movements: ordinary revenue under kind 1/01, the
+// revenue of codes 1325 to 1328 under kind 1/02.
+bool ReceitaDoMovimento(const std::string& tipoMovimento, const std::string& entradaSaida, const std::string& rubrica) {
+  if (tipoMovimento != "1") return false;
+  if (entradaSaida == "01") return !ReceitaDeTransferencia(rubrica);
+  if (entradaSaida == "02") return ReceitaDeTransferencia(rubrica);
+  return false;
+}
+
+// The revenue of the month by court code and deduction identifier, of the bank accounts or
+// (caixa) of the cash accounts, one row per account code.
+std::string ConsultaReceitas(bool caixa, const std::string& mes, const std::string& entidade) {
+  const std::string contas = std::string(caixa ? "r.conta in" : "r.conta not in") +
+                             " (select conta from descon where BALCO like '3111%')";
+  auto parte = [&](const std::string& id, const std::string& condicao, const char* extra) {
+    return "select '12' as tiporegistro, dc.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, cast('" + id +
+           "' as varchar(2)) as identificadordeducao, rd.COD_TCE as rubrica, cast(sum(r.varec) as numeric(14,2)) as vlreceitacont "
+           "FROM receit r inner join recdis rd on rd.ficha = r.ficha left join descon dc on (dc.conta = r.conta) "
+           "where " + contas + " and rd.extra = '" + extra + "' and " + condicao +
+           " and extract(year from r.dtlan) = (select cadcli.mexer from cadcli) and extract(month from r.DTLAN) = '" +
+           mes + "' and rd.EMPRESA = '" + entidade + "' group by 1, 2, 4, 3";
+  };
+  std::string fora = "(rd.COD_TCE is null or substring(rd.COD_TCE from 1 for 2) not in ('91', '92', '93', '95', '96', '98', '99'))";
+  std::string sql = parte(caixa ? "" : " ", fora, "N");
+  const struct {
+    const char *id, *prefixo, *extra;
+  } deducoes[] = {{"91", "91", "N"}, {"92", "92", "N"}, {"93", "93", "N"}, {"95", "95", "N"},
+                  {"96", "96", "N"}, {"9", "98", "N"},  {"99", "99", "S"}};
+  for (const auto& d : deducoes)
+    sql += " union all " + parte(d.id, std::string("substring(rd.COD_TCE from 1 for 2) = '") + d.prefixo + "'", d.extra);
+  return sql + " order by 2, 3, 4";
+}
+
+}  // namespace
+
+void GeraTxt::AMCTB() {
+  Cria_Arquivo("CTB", "CONTAS BANCÁRIAS");
+  const Instalacao cliente = LeInstalacao(DM);
+  if (!RenumeraContas(*this, cliente)) return;
+
+  const std::string entidade = std::to_string(empresa);
+  const std::string& mes = mesReferencia;
+  const std::string primeiroDia = "cast('01." + mes + ".' || (select mexer from cadcli) as date)";
+
+  // Balances sum the ledger of every account of the same identity (the same code).
+  const std::string razao =
+      "from ordcai z inner join descon y on y.conta = z.conta inner join tabempresa w on w.empresa = y.empresa "
+      "where y.cod_relacionamento_tce = d.cod_relacionamento_tce and ";
+  const std::string inicial = mes == "01" ? "z.dtlan = '01.01.' || (select mexer from cadcli)"
+                                          : "extract(month from z.dtlan) < '" + mes +
+                                                "' and extract(year from z.dtlan) = (select mexer from cadcli)";
+  // The closing balance sums the working year up to the end of the month (January too).
+  const std::string final =
+      "extract(month from z.dtlan) <= '" + mes + "' and extract(year from z.dtlan) = (select mexer from cadcli)";
+  const std::string soma = "select sum(cast(coalesce(z.credi, 0) as numeric(14,2))) - sum(cast(coalesce(z.debit, 0) as numeric(14,2))) ";
+
+  // The accounts of the entity not closed before the month; the closing date is written in
+  // the month of the closing only.
+  Dataset& contas = DM.cds_aux;
+  const std::string consulta =
+      "SELECT distinct '10' AS TIPOREGISTRO, D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, te.CODAUDESP as codorgao, "
+      "D.BANCO AS BANCO, D.AGENCIA as agencia, d.contac as contabancaria, "
+      "case when d.balco like '3114%' then '02' else '01' end as tipoconta, " + TipoRecurso("d") + " AS TIPORECURSO, "
+      "(select first 1 dd.nome_completo from descon dd where dd.contac = d.contac order by dd.conta) AS DESCCONTABANCARIA, "
+      "coalesce((" + soma + razao + inicial + "), 0) as saldoinicial, "
+      "coalesce((" + soma + razao + final + "), 0) as saldofinal, "
+      "case when d.DATA_ENCERRA < dateadd(1 month to " + primeiroDia + ") then d.DATA_ENCERRA end as dataencerramento "
+      "FROM DESCON D LEFT JOIN TABEMPRESA TE ON (TE.EMPRESA = D.EMPRESA) "
+      "where D.EMPRESA = '" + entidade + "' and d.balco not like '3111%' "
+      "and (d.data_encerra is null or d.data_encerra >= " + primeiroDia + ") order by 2, 6";
+
+  const std::string periodo = "extract(year from X.dtlan) = (select mexer from cadcli) and extract(month from X.DTLAN) = '" + mes + "'";
+  auto doMes = [&](const char* alias) {
+    std::string s = periodo;
+    for (size_t p; (p = s.find("X.")) != std::string::npos;) s.replace(p, 1, alias);
+    return s;
+  };
+  const std::string naoCaixa = " not in (select conta from descon where BALCO like '3111%')";
+  const std::string vazios = "'' AS contactransf, '' as contatransf, '' as digverctcorrentetransf ";
+  const std::string transferencia = " in ('1325', '1326', '1327', '1328')";
+  Dataset& movimentos = DM.cds_aux2;
+  movimentos.SetCommandText(
+      // Budget revenue.
+      "SELECT '11' AS TIPOREGISTRO, d.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
+      "cast(sum(r.varec) as numeric(14,2)) as valorentrsaida, " + vazios +
+      "FROM receit r left join descon d on (d.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
+      "where r.conta" + naoCaixa + " and rd.extra = 'N' and (rd.codre is null or substring(rd.codre from 1 for 4) not" +
+      transferencia + ") and " + doMes("r") + " and rd.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
+      // Transfers received from other governments (1325 to 1328).
+      "union all select '11', d.COD_RELACIONAMENTO_TCE, '1', '02', sum(cast(r.varec as numeric(14,2))), " + vazios +
+      "FROM receit r left join recdis rd on (rd.ficha = r.ficha) left join descon d on (d.conta = r.conta) "
+      "where r.conta" + naoCaixa + " and rd.extra = 'N' and substring(rd.codre from 1 for 4)" + transferencia +
+      " and r.ficha not in (select recdis.ficha from recdis where substring(recdis.COD_TCE from 1 for 1) = '9') "
+      "and r.varec > 0 and rd.EMPRESA = '" + entidade + "' and " + doMes("r") + " group by 2, 4, 1, 3, 6, 7, 8 "
+      // Transfers in, per origin account.
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '03', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
+      "(select descon.contac from descon where descon.conta = tr.contaorigem), tr.contaorigem, '' "
+      "from transferencia tr left join descon dc on (dc.conta = tr.contadestino) "
+      "where " + doMes("tr") + " and tr.CONTADESTINO" + naoCaixa + " and dc.EMPRESA = '" + entidade +
+      "' group by 2, 4, 1, 3, 6, 7, 8 "
+      // Transfers out, per destination account.
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '04', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
+      "(select descon.contac from descon where descon.conta = tr.CONTADESTINO), tr.CONTADESTINO, '' "
+      "from transferencia tr left join descon dc on (dc.conta = tr.contaorigem) "
+      "where " + doMes("tr") + " and tr.CONTAORIGEM" + naoCaixa + " and dc.EMPRESA = '" + entidade +
+      "' group by 2, 4, 1, 3, 6, 7, 8 "
+      // Payments of budget and carried-over commitments, and their reversals.
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '06', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios +
+      "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
+      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      " and (dd.balco is null or dd.balco like '3211%') and rt.valor > 0 and " + doMes("rt") + " and rt.EMPRESA = '" +
+      entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '08', coalesce(sum(cast(rt.valor as numeric(14,2))) * -1, 0), " + vazios +
+      "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
+      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      " and (dd.balco is null or dd.balco like '3211%') and rt.valor < 0 and " + doMes("rt") + " and rt.EMPRESA = '" +
+      entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
+      // Extra-budgetary payments and revenue.
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '10', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios +
+      "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
+      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      " and (dd.balco is not null and dd.balco not like '3211%') and rt.valor > 0 and " + doMes("rt") +
+      " and rt.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
+      "union all SELECT '11', dc.COD_RELACIONAMENTO_TCE, '1', '10', cast(sum(r.varec) as numeric(14,2)), " + vazios +
+      "FROM receit r left join descon dc on (dc.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
+      "where rd.extra = 'S' and r.conta" + naoCaixa + " and r.varec > 0 and " + doMes("r") + " and rd.EMPRESA = '" +
+      entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
+      "union all SELECT '11', dc.COD_RELACIONAMENTO_TCE, '2', '10', cast(sum(r.varec) as numeric(14,2)), " + vazios +
+      "FROM receit r left join descon dc on (dc.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
+      "where rd.extra = 'S' and r.conta" + naoCaixa + " and r.varec < 0 and " + doMes("r") + " and rd.EMPRESA = '" +
+      entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
+      "order by 1, 2, 3, 4, 7");
+
+  Dataset& receitas = DM.cds_aux3;
+  receitas.SetCommandText(ConsultaReceitas(false, mes, entidade));
+
+  const std::string dica = Dica(kDicaConta, cliente.nome);
+  CamposDe cc(contas), cm(movimentos), cr(receitas);
+  GeraRegistros(contas, consulta, [&] {
+    const std::string codigo = Somente_Numeros(cc("CODREDUZIDO").AsString());
+    const std::string conta = cc("contabancaria").AsString();
+    const std::string banco = cc("BANCO").AsString();
+    const Numero agencia = SeparaAgencia(cc("agencia").AsString());
+    const Numero numero = SeparaConta(conta);
+    if (banco.empty()) Log(kArquivoLogCtb, "BANCO DA CONTA: " + conta + " NÃO INFORMADO. ", cliente.registro, dica);
+    if (agencia.numero.empty())
+      Log(kArquivoLogCtb, "AGENCIA DA CONTA: " + conta + " NÃO INFORMADO. ", cliente.registro, dica);
+    const std::string encerramento = Data8(cc("dataencerramento"));
+    EscreveLinha({"10", codigo, CodigoOrgao(cc("codorgao")), banco, agencia.numero, OuBranco(agencia.digito),
+                  numero.numero, numero.digito, cc("tipoconta").AsString(), cc("TIPORECURSO").AsString(),
+                  Corta(LimpaTexto(cc("DESCCONTABANCARIA").AsString()), 50), Saldo(cc("saldoinicial")),
+                  Saldo(cc("saldofinal")), encerramento.empty() ? "  " : encerramento});
+
+    if (!movimentos.Active()) movimentos.Open();
+    FiltraConta(movimentos, cc("CODREDUZIDO"));
+    for (movimentos.First(); !movimentos.Eof(); movimentos.Next()) {
+      if (Cancelado()) return;
+      const std::string tipo = cm("TIPOMOVIMENTO").AsString();
+      const std::string entradaSaida = cm("TIPOENTRSAIDA").AsString();
+      const Numero outra = SeparaConta(cm("contactransf").AsString());
+      EscreveLinha({"11", codigo, tipo, entradaSaida, Valor2(RealOuZero(cm("valorentrsaida"))), OuBranco(outra.numero),
+                    OuBranco(outra.digito)});
+      if (tipo != "1" || (entradaSaida != "01" && entradaSaida != "02")) continue;
+      if (!receitas.Active()) receitas.Open();
+      FiltraConta(receitas, cc("CODREDUZIDO"));
+      for (receitas.First(); !receitas.Eof(); receitas.Next()) {
+        if (Cancelado()) return;
+        std::string rubrica = Somente_Numeros(cr("rubrica").AsString());
+        if (rubrica.size() > 8) rubrica = rubrica.substr(2, 10);
+        if (!ReceitaDoMovimento(tipo, entradaSaida, rubrica)) continue;
+        EscreveLinha({"12", codigo, cr("identificadordeducao").AsString(), rubrica,
+                      Valor2(RealOuZero(cr("vlreceitacont")))});
+      }
+    }
+  });
+}
+
+void GeraTxt::AMCAIXA() {
+  Cria_Arquivo("CAIXA", "DETALHAMENTO DA CONTA CAIXA");
+  const std::string entidade = std::to_string(empresa);
+  const std::string& mes = mesReferencia;
+
+  const std::string inicial =
+      mes == "01" ? "z.dtlan = '01.01.' || (select mexer from cadcli)"
+                  : "extract(month from z.dtlan) <= '" + std::to_string(std::stoi(mes) - 1) + "'";
+  const std::string final =
+      mes == "01" ? "z.dtlan <= '31.01.' || (select mexer from cadcli)" : "extract(month from z.dtlan) <= '" + mes + "'";
+  const std::string soma = "select sum(cast(coalesce(z.credi, 0) as numeric(14,2))) - sum(cast(coalesce(z.debit, 0) as numeric(14,2))) "
+                           "from ordcai z where z.conta = d.conta and extract(year from z.dtlan) = (select mexer from cadcli) and ";
+  Dataset& saldos = DM.cds_aux;
+  const std::string consulta =
+      "SELECT '10' AS TIPOREGISTRO, te.CODAUDESP as codorgao, sum(coalesce((" + soma + inicial + "), 0)) as saldoinicial, "
+      "sum(coalesce((" + soma + final + "), 0)) as saldofinal "
+      "FROM DESCON D LEFT JOIN TABEMPRESA TE ON (TE.EMPRESA = D.EMPRESA) "
+      "where D.EMPRESA = '" + entidade + "' and d.balco like '3111%' group BY 2";
+
+  const std::string doMes = "extract(year from X.dtlan) = (select mexer from cadcli) and extract(month from X.DTLAN) = '" + mes + "'";
+  auto periodo = [&](const char* alias) {
+    std::string s = doMes;
+    for (size_t p; (p = s.find("X.")) != std::string::npos;) s.replace(p, 1, alias);
+    return s;
+  };
+  const std::string caixa = " in (select conta from descon where BALCO like '3111%')";
+  const std::string vazios = "'' AS contatransf, '' AS contactransf, '' as digverctcorrentetransf, ";
+  const std::string descricao = "cast('' as varchar(60)) as descr ";
+  Dataset& movimentos = DM.cds_aux2;
+  movimentos.SetCommandText(
+      "SELECT '11' AS TIPOREGISTRO, d.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
+      "cast(sum(r.varec) as numeric(14,2)) as valorentrsaida, " + vazios + descricao +
+      "FROM receit r left join descon d on (d.conta = r.conta) inner join recdis rd on rd.ficha = r.ficha "
+      "where r.conta" + caixa + " and rd.extra = 'N' and r.varec > 0 "
+      "and r.ficha not in (select recdis.ficha from recdis where substring(recdis.COD_TCE from 1 for 1) = '9') and " +
+      periodo("r") + " and rd.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '03', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
+      "tr.contaorigem, (select descon.contac from descon where descon.conta = tr.contaorigem), '', '' "
+      "from transferencia tr left join descon dc on (dc.conta = tr.contadestino) where " + periodo("tr") +
+      " and tr.contaorigem not" + caixa + " and tr.CONTADESTINO" + caixa + " and dc.EMPRESA = '" + entidade +
+      "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '04', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
+      "tr.CONTAdestino, (select descon.contac from descon where descon.conta = tr.CONTAdestino), '', '' "
+      "from transferencia tr left join descon dc on (dc.conta = tr.contaorigem) where " + periodo("tr") +
+      " and tr.CONTADESTINO not" + caixa + " and tr.CONTAORIGEM" + caixa + " and dc.EMPRESA = '" + entidade +
+      "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '06', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios + "'' "
+      "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
+      "left join descon dc on (dc.conta = rt.conta) where " + periodo("rt") + " and rt.conta" + caixa +
+      " and (dd.balco is null or dd.balco like '3211%') and rt.valor > 0 and rt.EMPRESA = '" + entidade +
+      "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
+      "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '08', cast(sum(rt.valor) * -1 as numeric(14,2)), " + vazios + "'' "
+      "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
+      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + caixa + " and " + periodo("rt") +
+      " and rt.valor < 0 and (dd.balco is null or dd.balco like '3211%') and rt.EMPRESA = '" + entidade +
+      "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
+      "union all SELECT '11', dc.COD_RELACIONAMENTO_TCE, '1', '10', cast(sum(r.varec) as numeric(14,2)), " + vazios +
+      "'Lançamento Diverso(s) de Receita(s) Extra(s)' "
+      "FROM receit r inner join recdis rd on rd.ficha = r.ficha left join descon dc on (dc.conta = r.conta) "
+      "where rd.extra = 'S' and r.conta" + caixa + " and r.varec > 0 and " + periodo("r") + " and rd.EMPRESA = '" +
+      entidade + "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
+      "union all SELECT '11', dc.COD_RELACIONAMENTO_TCE, '2', '10', cast(sum(r.varec) * -1 as numeric(14,2)), " + vazios +
+      "'Estorno de Receita(s) Extra(s)' "
+      "FROM receit r inner join recdis rd on rd.ficha = r.ficha left join descon dc on (dc.conta = r.conta) "
+      "where rd.extra = 'S' and r.conta" + caixa + " and r.varec < 0 and " + periodo("r") + " and rd.EMPRESA = '" +
+      entidade + "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
+      "order by 3, 2, 4, 6");
+
+  Dataset& receitas = DM.cds_aux3;
+  receitas.SetCommandText(ConsultaReceitas(true, mes, entidade));
+
+  CamposDe cs(saldos), cm(movimentos), cr(receitas);
+  GeraRegistros(saldos, consulta, [&] {
+    EscreveLinha({"10", CodigoOrgao(cs("codorgao")), Saldo(cs("saldoinicial")), Saldo(cs("saldofinal"))});
+    if (!movimentos.Active()) movimentos.Open();
+    for (movimentos.First(); !movimentos.Eof(); movimentos.Next()) {
+      if (Cancelado()) return;
+      const std::string tipo = cm("TIPOMOVIMENTO").AsString();
+      const std::string entradaSaida = cm("TIPOENTRSAIDA").AsString();
+      const Numero outra = SeparaConta(cm("contactransf").AsString());
+      auto ouDois = [](const std::string& s) { return s.empty() ? std::string("  ") : s; };
+      EscreveLinha({"11", Somente_Numeros(cm("CODREDUZIDO").AsString()), tipo, entradaSaida,
+                    entradaSaida == "10" ? LimpaTexto(cm("descr").AsString()) : " ",
+                    Valor2(RealOuZero(cm("valorentrsaida"))), ouDois(outra.numero), ouDois(outra.digito)});
+      if (tipo != "1" || (entradaSaida != "01" && entradaSaida != "02")) continue;
+      // The revenue of the movement's own cash account.
+      if (!receitas.Active()) receitas.Open();
+      FiltraConta(receitas, cm("CODREDUZIDO"));
+      for (receitas.First(); !receitas.Eof(); receitas.Next()) {
+        if (Cancelado()) return;
+        const std::string rubrica = cr("rubrica").AsString();
+        if (!ReceitaDoMovimento(tipo, entradaSaida, rubrica)) continue;
+        EscreveLinha({"12", Somente_Numeros(cr("CODREDUZIDO").AsString()), cr("identificadordeducao").AsString(),
+                      rubrica, Valor2(RealOuZero(cr("vlreceitacont")))});
+      }
+    }
+  });
+}
 
 }  // namespace gerador
