@@ -132,6 +132,9 @@ std::vector<Dataset*> ConsultasDoArquivo(TDM& dm, const std::string& arquivo) {
   if (arquivo == "REC.CSV" || arquivo == "LQD.CSV" || arquivo == "ALQ.CSV") return {&dm.cds_aux, &dm.cds_aux2};
   if (arquivo == "LAO.CSV" || arquivo == "EMP.CSV") return {&dm.cds_aux, &dm.cds_aux3};
   if (arquivo == "AOC.CSV" || arquivo == "ANL.CSV") return {&dm.cds_aux};
+  if (arquivo == "CONTRATOS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4, &dm.cds_aux5};
+  if (arquivo == "NTF.CSV") return {&dm.cds_aux};
+  if (arquivo == "CVC.CSV") return {&dm.cds_aux, &dm.cds_aux1, &dm.cds_aux2};
   return {};
 }
 
