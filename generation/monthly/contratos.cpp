@@ -149,15 +149,18 @@ void GeraTxt::AMCONTRATOS() {
   auto livre = [&](const char* campo, size_t n) { return Corta(LimpaTexto(texto(campo)), n); };
   auto branco = [](const std::string& s) { return EmBranco(s) ? std::string(" ") : s; };
   auto registra = [&](const std::string& mensagem) { Log("CONTRATOS", mensagem, cliente.registro, dica); };
-  // The children of the current contract: `ds` narrowed to it by `campo`.
+  // The children of the current contract: `ds` narrowed to it by `campo` (the filter set
+  // before the query first opens, so that no filter left from another query is applied).
   auto filhos = [&](Dataset& ds, const char* campo, const std::string& codigo) {
-    if (!ds.Active()) ds.Open();
     ds.SetFilter(" " + std::string(campo) + " = " + LiteralFiltro(codigo) + " ");
     ds.SetFiltered(true);
+    if (!ds.Active()) ds.Open();
     ds.First();
   };
 
-  GeraRegistros(contratos, consulta, [&] {
+  // A cancelled run leaves no filter behind: the next run opens these datasets with other
+  // queries.
+  const bool concluido = GeraRegistros(contratos, consulta, [&] {
     const std::string codigo = texto("codcontrato");
     const std::string nro = digitos("nrocontrato");
     const std::string assinatura = Data8(c("dataassinatura"));
@@ -258,6 +261,7 @@ void GeraTxt::AMCONTRATOS() {
       EscreveLinha({"21", termo, Corta(descricao, 150), "1", "unidade", valor});
     }
   });
+  if (!concluido) DM.Limpa_Filtros();
 }
 
 }  // namespace gerador

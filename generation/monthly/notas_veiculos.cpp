@@ -126,14 +126,18 @@ void GeraTxt::AMCVC() {
   CamposDe c(veiculos), cg(gastos), cv(viagens);
   auto texto = [&](const char* campo) { return c(campo).AsString(); };
   auto livre = [&](const char* campo, size_t n) { return Corta(LimpaTexto(texto(campo)), n); };
+  // The rows of the current vehicle (the filter set before the query first opens, so that no
+  // filter left from another query is applied).
   auto porPlaca = [&](Dataset& ds, const std::string& placa) {
-    if (!ds.Active()) ds.Open();
     ds.SetFilter(" placa = " + LiteralFiltro(placa) + " ");
     ds.SetFiltered(true);
+    if (!ds.Active()) ds.Open();
     ds.First();
   };
 
-  GeraRegistros(veiculos, consulta, [&] {
+  // A cancelled run leaves no filter behind: the next run opens these datasets with other
+  // queries.
+  const bool concluido = GeraRegistros(veiculos, consulta, [&] {
     const std::string orgao = CodigoOrgao(c("codorgao"));
     const std::string unidade = texto("codunidade");
     const std::string placa = texto("placa");
@@ -162,6 +166,7 @@ void GeraTxt::AMCVC() {
                     LimpaTexto(cv("local_viagem").AsString()), "1", "1", "07"});
     }
   });
+  if (!concluido) DM.Limpa_Filtros();
 }
 
 }  // namespace gerador

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <filesystem>
 #include <map>
 
 #include "tests/execucao_fixture.h"
@@ -58,6 +59,12 @@ INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, NPROL
   VALUES ('30/2012', 2, '2012-03-01', 1, 'PEDRO', '111', '1/2012', '03', 'LIMPEZA', 'MESES', '2012-03-01', '2012-12-31',
   3000, '5', '05', '2012-03-01', 'MURAL');
 INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA, CODLO, CFPRO) VALUES ('30/2012', 20, '010101', '01.031.0001.2001');
+-- The chamber's contract whose code holds a quote.
+INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, NPROLI, TIPOCO, OBJETO, OBJETI, VIGENI, VIGENF,
+  VALCON, REGEXE, GARANT, DTPUBL, VEICPUB)
+  VALUES ('D''AVILA-7', 2, '2012-03-20', 2, 'PEDRO', '111', '2/2012', '02', 'SERVIÇO', 'HORAS', '2012-03-20', '2012-04-19',
+  10, '4', '01', '2012-03-20', 'MURAL');
+INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA, CODLO, CFPRO) VALUES ('D''AVILA-7', 20, '010101', '01.031.0001.2001');
 )SQL";
 
 const std::string kDica = "INFORMAR EM: MÓDULO CONTAS - CADASTROS AUXILIARES  - CONTRATOS. \rENTIDADE:  PREFEITURA DE TESTE";
@@ -108,13 +115,19 @@ TEST_F(ContratosTest, ContratosDoMesComItemDotacoesRescisaoEAditivos) {
   EXPECT_EQ(ui_.Linha("CONTRATOS.CSV")->descricao, "CONTRATOS");
 }
 
+// The chamber's contracts only, its allocations with the court's source of funds; a code
+// with a quote finds its children all the same.
 TEST_F(ContratosTest, OutraEntidadeEscreveSoOsSeusComFonteDoTribunal) {
   Executa("2");
   EXPECT_EQ(Arquivo("CONTRATOS.CSV"),
-            "10;302012;01; ;302012;01032012;LIMPA, TUDO LTDA;1;98765432000110;PEDRO;111;12012; ;3;LIMPEZA;1;01032012;"
-            "31122012;300000;Execu\xE7\xE3o Direta; ; O prazo inicial \xE9 1/3/2012 a 31/12/2012; ; ;5;PEDRO;111;01032012;MURAL\r\n"
-            "11;302012;LIMPEZA;10000;MESES;300000\r\n"
-            "12;302012;01;01001;01;031;0001;2001;;100\r\n");
+            Cp("10;302012;01; ;302012;01032012;LIMPA, TUDO LTDA;1;98765432000110;PEDRO;111;12012; ;3;LIMPEZA;1;01032012;"
+               "31122012;300000;Execução Direta; ; O prazo inicial é 1/3/2012 a 31/12/2012; ; ;5;PEDRO;111;01032012;MURAL\r\n"
+               "11;302012;LIMPEZA;10000;MESES;300000\r\n"
+               "12;302012;01;01001;01;031;0001;2001;;100\r\n"
+               "10;7;01; ;7;20032012;JOSÉ DA SILVA;2;12345678901;PEDRO;111;22012; ;2;SERVIÇO;1;20032012;19042012;1000;"
+               "Tarefa; ; O prazo inicial é 20/3/2012 a 19/4/2012; ; ;1;PEDRO;111;20032012;MURAL\r\n"
+               "11;7;SERVIÇO;10000;HORAS;1000\r\n"
+               "12;7;01;01001;01;031;0001;2001;;100\r\n"));
   EXPECT_TRUE(Log("CONTRATOS").empty());
 }
 
@@ -125,6 +138,25 @@ TEST_F(ContratosTest, MesSemContratosAssinadosFicaVazio) {
   Executa();
   EXPECT_EQ(Arquivo("CONTRATOS.CSV"), "");
   EXPECT_EQ(Status("CONTRATOS.CSV").imagem, ImagemStatus::SemRegistros);
+}
+
+// Cancelar after the first contract: its records stay in the loose file, the run stops there;
+// the next run goes to its end.
+TEST_F(ContratosTest, CanceladoDepoisDoPrimeiroContrato) {
+  int eventos = 0;
+  ui_.aoProcessar = [&] {
+    if (ui_.Linha("CONTRATOS.CSV") && !g_.Cancelado() && ++eventos == 2) g_.BtnFecharClick();
+  };
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
+  const std::string arquivo = LeArquivo(banco_.saida + "CONTRATOS.CSV");
+  EXPECT_EQ(arquivo.rfind(Cp("10;122012;"), 0), 0u) << arquivo;
+  EXPECT_EQ(arquivo.find(Cp("\r\n10;")), std::string::npos) << arquivo;
+  EXPECT_NE(arquivo.find(Cp("\r\n21;2;SUPRESSÃO;1;unidade;100025\r\n")), std::string::npos) << arquivo;
+  EXPECT_FALSE(std::filesystem::exists(banco_.saida + "NTF.CSV"));
+
+  ui_.aoProcessar = nullptr;
+  Executa();
+  EXPECT_EQ(Linhas("CONTRATOS.CSV").size(), 16u);
 }
 
 // Field 14 (nature), field 20 (execution regime) and field 25 (guarantee): a code is one
