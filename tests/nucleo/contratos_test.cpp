@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <map>
 
+#include "data/configuracao.h"
+#include "db/demo.h"
+#include "generation/municipios.h"
 #include "tests/execucao_fixture.h"
 
 namespace gerador::teste {
@@ -396,6 +399,44 @@ TEST_F(DeclaracoesTest, TresArquivosVaziosNoPacote) {
   EXPECT_EQ(linhas[linhas.size() - 3].arquivo, "DDC.CSV");
   EXPECT_EQ(linhas[linhas.size() - 2].arquivo, "PARPPS.CSV");
   EXPECT_EQ(linhas[linhas.size() - 1].arquivo, "DCLRF.CSV");
+}
+
+// ---------------------------------------------------------------------------- demo
+
+// The demo municipality's March: contracts, invoices and vehicles with records and no gap,
+// the declarations empty.
+TEST(ContratosDemoTest, DemoGeraContratosNotasEVeiculos) {
+  namespace fs = std::filesystem;
+  const std::string pasta = PastaTemporaria("gerador-demo-contratos");
+  Configuracao::DefineArquivo(ConstroiDemo(pasta));
+  {
+    TDM dm;
+    dm.Conecta();
+    const std::string saida = pasta + "saida/";
+    fs::create_directories(saida);
+    Gravador ui;
+    GeraTxt g(dm, ui);
+    g.ComboBox_mun = ListaMunicipios()[IndiceMunicipio(kMunicipioDemo)];
+    g.edEmpresa = "1";
+    g.rzradio_doc = 1;
+    g.combobox_mes = "03 - Março";
+    g.edpasta = saida;
+    ASSERT_EQ(g.BtnOkClick(), ResultadoExecucao::Concluida) << g.ErroExecucao();
+    const std::string zip = saida + g.NomeArquivoZip() + ".ZIP";
+    for (const char* arquivo : {"CONTRATOS.CSV", "NTF.CSV", "CVC.CSV"}) {
+      ASSERT_NE(ui.Linha(arquivo), nullptr) << arquivo;
+      EXPECT_EQ(ui.Linha(arquivo)->status.imagem, ImagemStatus::Sucesso) << arquivo;
+      EXPECT_FALSE(LeEntradaZip(zip, arquivo).empty()) << arquivo;
+    }
+    for (const char* arquivo : {"DDC.CSV", "PARPPS.CSV", "DCLRF.CSV"}) {
+      ASSERT_NE(ui.Linha(arquivo), nullptr) << arquivo;
+      EXPECT_EQ(ui.Linha(arquivo)->status.imagem, ImagemStatus::SemRegistros) << arquivo;
+      EXPECT_TRUE(NoArquivoZip(zip, arquivo)) << arquivo;
+    }
+    for (const auto& e : EntradasLog(dm)) EXPECT_NE(e.arquivo, "CONTRATOS") << e.descricao;
+  }
+  Configuracao::DefineArquivo("");
+  fs::remove_all(pasta);
 }
 
 }  // namespace
