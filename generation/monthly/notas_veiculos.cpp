@@ -65,7 +65,7 @@ void GeraTxt::AMCVC() {
   const std::string entidade = std::to_string(empresa);
 
   // The vehicles whose destination belongs to the entity, one row per distinct unit of their
-  // cost centres.
+  // cost centres (the rows of a plate side by side).
   Dataset& veiculos = DM.cds_aux;
   const std::string consulta =
       "select distinct '10' as tiporegistro, e.codaudesp as codorgao, "
@@ -123,6 +123,8 @@ void GeraTxt::AMCVC() {
       "order by p.placa, p.saida, p.entrada");
 
   const bool janeiro = mesReferencia == "01";
+  std::string placaAnterior;
+  bool primeiraLinha = true;
   CamposDe c(veiculos), cg(gastos), cv(viagens);
   auto texto = [&](const char* campo) { return c(campo).AsString(); };
   auto livre = [&](const char* campo, size_t n) { return Corta(LimpaTexto(texto(campo)), n); };
@@ -150,6 +152,11 @@ void GeraTxt::AMCVC() {
                   veiculoDePlaca ? LimpaTexto(texto("nroRenavam")) : " ",
                   veiculoDePlaca ? " " : livre("nroSerie", 20),
                   "01"});
+    // A vehicle of several units has its expenses and trips written once, after its first row.
+    const bool repetida = !primeiraLinha && placa == placaAnterior;
+    primeiraLinha = false;
+    placaAnterior = placa;
+    if (repetida) return;
 
     for (porPlaca(gastos, placa); !gastos.Eof() && !Cancelado(); gastos.Next()) {
       const Campo& inicial = janeiro ? cg("kminicial_ano") : cg("KMAnt");
