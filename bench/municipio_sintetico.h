@@ -14,6 +14,7 @@
 #include "db/banco.h"
 #include "bench/sintetico_pagamentos.h"
 #include "bench/sintetico_contas.h"
+#include "bench/sintetico_contratos.h"
 
 namespace gerador::bench {
 
@@ -160,6 +161,7 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos) {
             "i = i + 1; END END");
   ConstroiPagamentos(c, n);
   ConstroiContas(c, n);
+  ConstroiContratosSinteticos(c, n, fichas, credores);
   c.Fecha();
 }
 

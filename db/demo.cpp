@@ -12,6 +12,7 @@ std::string DadosDemoPlanejamento();
 std::string DadosDemoExecucao();
 std::string DadosDemoPagamentos();
 std::string DadosDemoContas();
+std::string DadosDemoContratos();
 void EscreveArquivosDemoPlanejamento(const std::string& base);
 
 const char* const kAnoDemo = "2012";
@@ -69,7 +70,7 @@ std::string ConstroiDemo(const std::string& pasta) {
   std::error_code ec;
   fs::remove(banco, ec);
   CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao() +
-                                DadosDemoPagamentos() + DadosDemoContas());
+                                DadosDemoPagamentos() + DadosDemoContas() + DadosDemoContratos());
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
   EscreveArquivosDemoPlanejamento(base);

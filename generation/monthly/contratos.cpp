@@ -1,8 +1,267 @@
-// PENDENTE: these generators are not written yet; the run passes over them.
+// The contract file of the monthly follow-up: CONTRATOS.CSV, the contracts of the entity
+// signed in the reference month of the working year (10), each followed by its object as
+// its item (11), its budget allocations (12), its rescission in the month (14) and its
+// amendments of the month (20), each amendment followed by its own item (21).
+#include <charconv>
+#include <string>
+
+#include "generation/comum.h"
+#include "generation/funcoes.h"
 #include "generation/gera_txt.h"
 
 namespace gerador {
 
-void GeraTxt::AMCONTRATOS() {}
+namespace {
+
+// A code of the contract written as text ("04", "XX", " "): one blank when blank, otherwise
+// its integer value without leading zeros, 0 when it is not a number.
+std::string CodigoNumerico(const std::string& texto) {
+  const size_t ini = texto.find_first_not_of(' ');
+  if (ini == std::string::npos) return " ";
+  const size_t fim = texto.find_last_not_of(' ');
+  const char* p = texto.data() + ini;
+  const char* f = texto.data() + fim + 1;
+  if (p != f && *p == '+') ++p;
+  long long v = 0;
+  const auto r = std::from_chars(p, f, v);
+  if (r.ec != std::errc() || r.ptr != f) v = 0;
+  return std::to_string(v);
+}
+
+bool EmBranco(const std::string& texto) { return texto.find_first_not_of(' ') == std::string::npos; }
+
+// The budget unit of a contract's first allocation: characters 3-4 of its location code,
+// "0", characters 5-6.
+const char* const kUnidadeDoContrato =
+    "(select first 1 substring(cd.CODLO from 3 for 2)||'0'||substring(cd.CODLO from 5 for 2) "
+    "from CONTRATOS_DOTACAO cd where cd.contrato=con.codigo order by cd.ficha, cd.codlo)";
+
+}  // namespace
+
+void GeraTxt::AMCONTRATOS() {
+  Cria_Arquivo("CONTRATOS", "CONTRATOS");
+  const std::string entidade = std::to_string(empresa);
+  const Instalacao cliente = LeInstalacao(DM);
+  const std::string dica =
+      Dica("INFORMAR EM: MÓDULO CONTAS - CADASTROS AUXILIARES  - CONTRATOS. \rENTIDADE:  ", cliente.nome);
+
+  // Contracts of the entity signed in the month of the working year.
+  const std::string doMes = " and extract (month from con.DTASSI) = '" + mesReferencia +
+                            "' AND EXTRACT (YEAR FROM con.dtassi) >= 2012 "
+                            "and extract (year from con.dtassi) = (select mexer from cadcli) "
+                            "and con.empresa = '" + entidade + "' ";
+  const std::string naturezaComItens = " con.tipoco <> '04' and con.tipoco <> '05' ";
+
+  Dataset& contratos = DM.cds_aux;
+  const std::string consulta =
+      "SELECT '10' AS TIPOREGISTRO, con.codigo as codcontrato, te.CODAUDESP as codorgao, "
+      "' ' as codunidade, con.codigo as nrocontrato, con.dtassi as dataassinatura, "
+      "df.nome as nomcontratadoparcpublico, case when df.CODTIP = '01' then 2 when df.codtip = '02' then 1 end as tipodocumento, "
+      "df.INSMF as nrodocumento, con.respon as representantelegalcontrato, "
+      "con.respon_doc as cpfrepresentantelegal, con.nproli as nroprocessolicitatorio, "
+      "case WHEN con.nproli is null then EXTRACT (year from con.DTASSI) else ' ' end as exercicioprocessolicitatorio, "
+      "con.tipoco as naturezaobjeto, COALESCE(con.objeto,CON.OBJETI) as objetocontrato, "
+      "'1' AS tipoinstrumento, con.VIGENI as datainiciovigencia, con.VIGENF as datafinalvigencia, "
+      "con.VALCON as vlcontrato, CASE WHEN con.REGEXE ='1' and con.TIPOCO <> '04' and con.TIPOCO <> '05' then 'Empreitada por Preço Global' "
+      "when con.REGEXE ='2' and con.TIPOCO <> '04' and con.TIPOCO <> '05' then 'Empreitada por Preço Unitário' "
+      "when con.regexe ='3' and con.TIPOCO <> '04' and con.TIPOCO <> '05' THEN 'Empreitada Integral' "
+      "when con.regexe ='4' and con.TIPOCO <> '04' and con.TIPOCO <> '05' then 'Tarefa' "
+      "when con.REGEXE ='5' and con.TIPOCO <> '04' and con.TIPOCO <> '05' then 'Execução Direta' ELSE ' ' end as formafornecimento, "
+      "case when con.TIPOCO <> '04' and con.TIPOCO <> '05' then cast(substring(con.FORPAG from 1 for 255) as varchar(255)) else null END as formapagamento, "
+      "case WHEN con.TIPOCO <> '04' and con.TIPOCO <> '05' then (select (' O prazo inicial é '||extract(day from con.VIGENI)||'/'||"
+      "extract(month from con.VIGENI)||'/'||EXTRACT (year from con.VIGENI) || ' a ' || extract(day from con.VIGENF)||'/'||"
+      "extract(month from con.VIGENF)||'/'||EXTRACT (year from con.VIGENF)) from contratos where contratos.codigo=con.codigo) else ' ' end as prazoexecucao, "
+      "CASE when con.TIPOCO <> '04' and con.TIPOCO <> '05' then con.MULTA_RESCISORIA else ' ' end as multarecisoria, "
+      "case when con.TIPOCO <> '04' and con.TIPOCO <> '05' then con.MULTA_INADIMPLENCIA else ' ' end as multainadimplemento, "
+      "case when con.TIPOCO <> '04' and con.TIPOCO <> '05' AND con.GARANT ='01' then 1 "
+      "when con.TIPOCO <> '04' and con.TIPOCO <> '05' AND con.GARANT ='02' then 2 "
+      "when con.TIPOCO <> '04' and con.TIPOCO <> '05' AND con.GARANT ='03' then 3 "
+      "when con.TIPOCO <> '04' and con.TIPOCO <> '05' AND con.GARANT ='04' then 4 "
+      "when con.TIPOCO <> '04' and con.TIPOCO <> '05' AND con.GARANT ='05' then 5 else ' ' end as garantia, "
+      "con.respon as signatariocontratante, con.respon_doc as cpfsignatariocontratante, "
+      "con.DTPUBL as datapublicacao, con.VEICPUB as veiculodivulgacao "
+      "from contratos con "
+      "left join tabempresa te on (te.empresa=con.empresa) "
+      "left join desfor df on(con.codif=df.codif) "
+      "where 1=1 " + doMes + "order by 2";
+
+  // The contract's object as its one item (natures "04" and "05" have none).
+  Dataset& itens = DM.cds_aux2;
+  itens.SetCommandText(
+      "select '11' as tiporegistro1, con.codigo as codcontrato1, con.objeto as descricaoitem, "
+      "'1' as quantidadeitem, con.objeti as unidade, con.VALcOn as valorunitarioitem "
+      "from contratos con where" + naturezaComItens + doMes);
+
+  // Allocations, with the court's source of funds.
+  Dataset& dotacoes = DM.cds_aux3;
+  dotacoes.SetCommandText(
+      "select '12' as tiporegistro2, cd.CONTRATO as codcontrato2, te.codaudesp as codorgao2, "
+      "substring(cd.CODLO from 3 for 2)||'0'||substring(cd.CODLO from 5 for 2) as codunidade2, "
+      "SUBSTRING(cd.CFPRO from 1 for 2) as codfuncao, SUBSTRING(cd.CFPRO from 4 for 3) as codsubfuncao, "
+      "SUBSTRING(cd.CFPRO from 8 for 4) as codprograma, SUBSTRING(cd.CFPRO from 13 for 4) as idacao, "
+      "SUBSTRING(tc.COD_TCE from 1 for 6) as elementodespesa, fc.FONCODIGOTCE as codfontrecursos "
+      "from CONTRATOS_DOTACAO cd "
+      "inner join CONTRATOS con on (con.CODIGO=cd.CONTRATO) "
+      "left join DESDIS dd on (dd.ficha=cd.ficha) "
+      "left join tabcatec tc on (tc.GRUPO=dd.GRUPO and tc.CATEGORIA=dd.categoria and tc.MODALIDADE=dd.modalidade "
+      "and tc.ELEMENTO=dd.ELEMENTO and tc.desdobro=dd.desdobro) "
+      "left join foncodigo fc on (fc.FONCODIGO=dd.FONCODIGO) "
+      "left join TABEMPRESA te on (te.empresa=dd.EMPRESA) "
+      "where" + naturezaComItens + doMes + "order by cd.CONTRATO, cd.ficha, cd.CODLO");
+
+  // Rescissions dated in the month of the working year: one row per contract.
+  Dataset& rescisoes = DM.cds_aux4;
+  rescisoes.SetCommandText(
+      "select '14' as tiporegistro4, te.codaudesp as codorgao4, " + std::string(kUnidadeDoContrato) +
+      " as codunidade4, con.CODIGO as nrocontrato4, con.DTASSI as dataassinaturadocontoriginal, "
+      "con.DTANULA as datarecisao, con.VALCON as valorcancelamentocontrato "
+      "from contratos con "
+      "left join tabempresa te on(te.empresa=con.EMPRESA) "
+      "where" + naturezaComItens + "and con.TIPOANU = '2' "
+      "and extract (month from con.DTANULA) = '" + mesReferencia + "' "
+      "and extract (year from con.DTANULA) = (select mexer from cadcli) "
+      "and con.empresa = '" + entidade + "' AND EXTRACT (YEAR FROM con.dtassi) >= 2012");
+
+  // Amendments dated in the month of the working year: one row each, its item taken from the
+  // same row.
+  Dataset& aditamentos = DM.cds_aux5;
+  aditamentos.SetCommandText(
+      "select '20' as tiporegistro5, ca.termo as codaditivo, te.CODAUDESP as codorgao5, " +
+      std::string(kUnidadeDoContrato) +
+      " as codunidade5, ca.CONTRATO as nrocontrato5, con.DTASSI as dataassinatura5, "
+      "CASE when ca.DTLAN > con.VIGENF then '01' when ca.DTLAN < con.VIGENF and ca.VALOR>0 then '02' "
+      "when ca.DTLAN < con.VIGENF and ca.VALOR<0 then '03' else '06' end as tipotermoaditivo, "
+      "ca.descricao as dscalteracao, ca.termo as nroseqtermoaditivo, ca.DTLAN as dataassinaturatermoaditivo, "
+      "ca.DATAENCERRAMENTO as novadatatermino, ca.VALOR as valoraditivo, "
+      "(select sum(cca.valor) from CONTRATOSADITAMENTO cca where cca.CONTRATO=ca.CONTRATO) as valoratualizadocontrato, "
+      "ca.DTPUBLICACAO as datapublicacao5, ca.VEIC_PUBLICACAO as veiculodivulgacao5 "
+      "from CONTRATOSADITAMENTO ca "
+      "inner join contratos con on (con.CODIGO=ca.CONTRATO) "
+      "left join tabempresa te on (te.empresa=con.EMPRESA) "
+      "where" + naturezaComItens + "and extract (month from ca.DTLAN) = '" + mesReferencia + "' "
+      "and extract (year from ca.DTLAN) = (select mexer from cadcli) "
+      "and con.empresa= '" + entidade + "' AND EXTRACT (YEAR FROM con.dtassi) >= 2012 "
+      "order by 5,6,9,ca.DTLAN");
+
+  CamposDe c(contratos), ci(itens), cd(dotacoes), cr(rescisoes), ca(aditamentos);
+  auto texto = [&](const char* campo) { return c(campo).AsString(); };
+  auto digitos = [&](const char* campo) { return Somente_Numeros(texto(campo)); };
+  auto livre = [&](const char* campo, size_t n) { return Corta(LimpaTexto(texto(campo)), n); };
+  auto branco = [](const std::string& s) { return EmBranco(s) ? std::string(" ") : s; };
+  auto registra = [&](const std::string& mensagem) { Log("CONTRATOS", mensagem, cliente.registro, dica); };
+  // The children of the current contract: `ds` narrowed to it by `campo` (the filter set
+  // before the query first opens, so that no filter left from another query is applied).
+  auto filhos = [&](Dataset& ds, const char* campo, const std::string& codigo) {
+    ds.SetFilter(" " + std::string(campo) + " = " + LiteralFiltro(codigo) + " ");
+    ds.SetFiltered(true);
+    if (!ds.Active()) ds.Open();
+    ds.First();
+  };
+
+  // A cancelled run leaves no filter behind: the next run opens these datasets with other
+  // queries.
+  const bool concluido = GeraRegistros(contratos, consulta, [&] {
+    const std::string codigo = texto("codcontrato");
+    const std::string nro = digitos("nrocontrato");
+    const std::string assinatura = Data8(c("dataassinatura"));
+    const std::string representante = livre("representantelegalcontrato", 50);
+    const std::string cpfRepresentante = digitos("cpfrepresentantelegal");
+    const std::string natureza = CodigoNumerico(texto("naturezaobjeto"));
+    const std::string objeto = LimpaTexto(texto("objetocontrato"));
+    const std::string garantia = CodigoNumerico(texto("garantia"));
+    const std::string signatario = livre("signatariocontratante", 50);
+    const std::string cpfSignatario = digitos("cpfsignatariocontratante");
+    const std::string publicacao = Data8(c("datapublicacao"));
+    const std::string veiculo = livre("veiculodivulgacao", 50);
+    if (nro.empty()) registra("NÚMERO DO CONTRATO NÃO INFORMADO. ");
+    if (assinatura.empty()) registra("DATA DA ASSINATURA DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (representante.empty()) registra("NOME DO RESPONSAVEL LEGAL DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (cpfRepresentante.empty()) registra("CPF DO RESPONSAVEL LEGAL DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (natureza == "0") registra("NATUREZA DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (objeto.empty())
+      registra("NATUREZA DO OBJETO RESUMIDO/OBJETIVO DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (garantia == "0") registra("GARANTIA DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (signatario.empty()) registra("RESPONSAVEL DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (cpfSignatario.empty()) registra("CPF DO RESPONSAVEL DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (publicacao.empty()) registra("DATA DE PUBLICAÇÃO DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+    if (veiculo.empty()) registra("VEICULO DE PUBLICAÇÃO DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+
+    EscreveLinha({"10",
+                  digitos("codcontrato"),
+                  CodigoOrgao(c("codorgao")),
+                  branco(texto("codunidade")),
+                  nro,
+                  assinatura,
+                  branco(livre("nomcontratadoparcpublico", 120)),
+                  branco(texto("tipodocumento")),
+                  OuBranco(digitos("nrodocumento")),
+                  representante,
+                  cpfRepresentante,
+                  digitos("nroprocessolicitatorio"),
+                  OuBranco(digitos("exercicioprocessolicitatorio")),
+                  natureza,
+                  objeto,
+                  "1",
+                  Data8(c("datainiciovigencia")),
+                  Data8(c("datafinalvigencia")),
+                  Valor2(c("vlcontrato").AsFloat()),
+                  OuBranco(TrimRight(texto("formafornecimento"))),
+                  OuBranco(livre("formapagamento", 100)),
+                  OuBranco(livre("prazoexecucao", 100)),
+                  OuBranco(livre("multarecisoria", 100)),
+                  OuBranco(livre("multainadimplemento", 100)),
+                  garantia,
+                  signatario,
+                  cpfSignatario,
+                  publicacao,
+                  veiculo});
+
+    // Its object as its item.
+    for (filhos(itens, "codcontrato1", codigo); !itens.Eof() && !Cancelado(); itens.Next()) {
+      const std::string codigoItem = Somente_Numeros(ci("codcontrato1").AsString());
+      const std::string descricao = Corta(LimpaTexto(ci("descricaoitem").AsString()), 150);
+      const std::string unidade = Corta(LimpaTexto(ci("unidade").AsString()), 50);
+      if (descricao.empty()) registra("OBJETO DO CONTRATO: " + codigoItem + " NÃO INFORMADO. ");
+      if (unidade.empty()) registra("OBJETIVO DO CONTRATO: " + codigoItem + " NÃO INFORMADO. ");
+      EscreveLinha({"11", codigoItem, descricao,
+                    Somente_Numeros(Formata_Valor(4, 1.0)),
+                    unidade, Valor2(ci("valorunitarioitem").AsFloat())});
+    }
+
+    // Its allocations.
+    for (filhos(dotacoes, "codcontrato2", codigo); !dotacoes.Eof() && !Cancelado(); dotacoes.Next()) {
+      EscreveLinha({"12", Somente_Numeros(cd("codcontrato2").AsString()), CodigoOrgao(cd("codorgao2")),
+                    cd("codunidade2").AsString(), cd("codfuncao").AsString(), cd("codsubfuncao").AsString(),
+                    cd("codprograma").AsString(), cd("idacao").AsString(), cd("elementodespesa").AsString(),
+                    cd("codfontrecursos").AsString()});
+    }
+
+    // Its rescission in the month.
+    for (filhos(rescisoes, "nrocontrato4", codigo); !rescisoes.Eof() && !Cancelado(); rescisoes.Next()) {
+      const std::string unidade = cr("codunidade4").AsString();
+      if (unidade.empty()) registra("DOTAÇÃO DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+      EscreveLinha({"14", CodigoOrgao(cr("codorgao4")), unidade, Somente_Numeros(cr("nrocontrato4").AsString()),
+                    Data8(cr("dataassinaturadocontoriginal")), Data8(cr("datarecisao")),
+                    Valor2(cr("valorcancelamentocontrato").AsFloat())});
+    }
+
+    // Its amendments of the month, each with its item.
+    for (filhos(aditamentos, "nrocontrato5", codigo); !aditamentos.Eof() && !Cancelado(); aditamentos.Next()) {
+      const std::string unidade = ca("codunidade5").AsString();
+      const std::string termo = ca("codaditivo").AsString();
+      const std::string descricao = LimpaTexto(ca("dscalteracao").AsString());
+      const std::string valor = Valor2(ca("valoraditivo").AsFloat());
+      if (unidade.empty()) registra("DOTAÇÃO DO CONTRATO: " + nro + " NÃO INFORMADO. ");
+      EscreveLinha({"20", termo, CodigoOrgao(ca("codorgao5")), unidade,
+                    Somente_Numeros(ca("nrocontrato5").AsString()), Data8(ca("dataassinatura5")),
+                    ca("tipotermoaditivo").AsString(), Corta(descricao, 250), ca("nroseqtermoaditivo").AsString(),
+                    Data8(ca("dataassinaturatermoaditivo")), Data8(ca("novadatatermino")), valor,
+                    Valor2(ca("valoratualizadocontrato").AsFloat()), Data8(ca("datapublicacao5")),
+                    LimpaTexto(ca("veiculodivulgacao5").AsString())});
+      EscreveLinha({"21", termo, Corta(descricao, 150), "1", "unidade", valor});
+    }
+  });
+  if (!concluido) DM.Limpa_Filtros();
+}
 
 }  // namespace gerador
