@@ -12,6 +12,7 @@
 #include "data/configuracao.h"
 #include "data/dm.h"
 #include "db/banco.h"
+#include "bench/sintetico_licitacoes.h"
 
 namespace gerador::bench {
 
@@ -156,6 +157,7 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos) {
             "(MOD(:i, " + N(decretos) + ") + 1) || '/2012', CASE WHEN MOD(:i, 4) = 0 THEN -50 ELSE 75 END, "
             "MOD(:i, 9) + 1, CASE WHEN MOD(:i, 10) = 0 THEN DATE '2012-03-10' ELSE DATE '2012-05-10' END); "
             "i = i + 1; END END");
+  ConstroiLicitacoes(c, n, fichas, credores);
   c.Fecha();
 }
 

@@ -10,6 +10,7 @@ namespace gerador {
 // year (db/demo_execucao.cpp).
 std::string DadosDemoPlanejamento();
 std::string DadosDemoExecucao();
+std::string DadosDemoLicitacoes();
 void EscreveArquivosDemoPlanejamento(const std::string& base);
 
 const char* const kAnoDemo = "2012";
@@ -66,7 +67,8 @@ std::string ConstroiDemo(const std::string& pasta) {
   const std::string banco = dirAno + SeparadorLocal() + "TAVO" + kAnoDemo + ".FDB";
   std::error_code ec;
   fs::remove(banco, ec);
-  CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao());
+  CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao() +
+                                    DadosDemoLicitacoes());
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
   EscreveArquivosDemoPlanejamento(base);
