@@ -4,6 +4,9 @@
 // opinion) and DISPENSA.CSV (waivers), for March 2012.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "tests/execucao_fixture.h"
 
 namespace gerador::teste {
@@ -112,16 +115,21 @@ TEST_F(LicitacoesTest, DecretoDoPregaoSempreVazio) {
   EXPECT_TRUE(Log("REGLIC").empty());
 }
 
+// The opening of process 0001'12: the process, its two items (the second without a price, so
+// without a quotation date) and the one allocation both use.
+const char* const kAberturaPrimeiro =
+    "10;02;02000;2012;1;5;3;2;20032012;05032012;06032012; ;Diario oficial do estado; ; ;20032012;3;2;"
+    "MATERIAL, DEESCRITORIO; ; ; ;1;30;Em 30 dias; ;2\r\n"
+    "11;02;02000;2012;1; ;1;20022012;PAPEL A4, RESMA;125000;10;RESMA;000\r\n"
+    "12;02;02000;2012;1; ;1;PAPEL A4, RESMA;125000\r\n"
+    "11;02;02000;2012;1;1;2; ;CANETAAZUL;00000;2,5;UN;000\r\n"
+    "12;02;02000;2012;1;1;2;CANETAAZUL;00000\r\n"
+    "13;02;02001;2012;1;02;02000;04;122;0002;2001;339030;100;500000\r\n";
+
 TEST_F(LicitacoesTest, AberturaDosProcessosCompetitivosDoMes) {
   Executa();
   EXPECT_EQ(Arquivo("ABERLIC.CSV"),
-            Cp("10;02;02000;2012;1;5;3;2;20032012;05032012;06032012; ;Diario oficial do estado; ; ;20032012;3;2;"
-               "MATERIAL, DEESCRITORIO; ; ; ;1;30;Em 30 dias; ;2\r\n"
-               "11;02;02000;2012;1; ;1;20022012;PAPEL A4, RESMA;125000;10;RESMA;000\r\n"
-               "12;02;02000;2012;1; ;1;PAPEL A4, RESMA;125000\r\n"
-               "11;02;02000;2012;1;1;2; ;CANETAAZUL;00000;2,5;UN;000\r\n"
-               "12;02;02000;2012;1;1;2;CANETAAZUL;00000\r\n"
-               "13;02;02001;2012;1;02;02000;04;122;0002;2001;339030;100;500000\r\n"
+            Cp(std::string(kAberturaPrimeiro) +
                "10;00;;2012;2;1;1;3;;10032012; ;11032012;Jornal da cidade; ; ;;1;1;REFORMA DA ESCOLA;4;2;"
                "Admitida, por igual periodo;2;6;; ;2\r\n"
                "10;00;;;;2;;1;;15032012; ;;; ; ;;2;;; ; ; ;;;; ;2\r\n"));
@@ -336,6 +344,96 @@ TEST_F(DispensaTest, DispensasAcimaDoLimiteComParecerItensDotacoesEVencedores) {
   EXPECT_EQ(Arquivo("REGADESAO.CSV"), "");
   EXPECT_EQ(Status("REGADESAO.CSV").imagem, ImagemStatus::SemRegistros);
   EXPECT_EQ(ui_.Linha("REGADESAO.CSV")->descricao, "ADESÃO A REGISTRO DE PREÇOS");
+}
+
+// The codes of a process's opening follow its modality, its flags, its publication vehicle,
+// its judgement criterion (case as written) and its works flag.
+struct CasoAbertura {
+  const char *modlic, *registropreco, *chamadapub, *tipopubl, *discr7, *obra;
+  // fields 6, 8, 11, 12, 17, 18, 20 and 21; nullptr when the process is not written
+  const char *modalidade, *natureza, *dataOficial, *dataVeiculo, *tipo, *objeto, *regime, *convidados;
+};
+
+const CasoAbertura kCasosAbertura[] = {
+    {"CO01", "N", "N", "Diario oficial", "Tecnica e preco", "N", "3", "1", "02032012", " ", "1", "2", " ", " "},
+    {"PE01", nullptr, "S", "Jornal", "Melhor tecnica", "S", "6", "3", " ", "02032012", "2", "1", "4", " "},
+    {"LE01", "S", "S", nullptr, "Menor preco", "X", "", "2", " ", "02032012", "3", "2", " ", " "},
+    {"CC02", "N", "N", "Imprensa oficial", "Menor preco", "N", "1", "1", "02032012", " ", "3", "2", " ", "0"},
+    {"DIS2", "N", "N", "Mural", "Menor preco", nullptr, "", "1", " ", "02032012", "3", "", " ", " "},
+    {"PP01", "N", "N", "Mural", "menor preco", "N", nullptr},
+    {"INE9", "N", "N", "Mural", "Menor preco", "N", nullptr},
+    {"CCNV", "N", "N", "Mural", "Menor preco", "N", nullptr},
+    {"JUST", "N", "N", "Mural", "Menor preco", "N", nullptr},
+    {"DIS8", "N", "N", "Mural", "Menor preco", "N", nullptr},
+};
+
+std::string SqlAberturas() {
+  auto texto = [](const char* s) { return s ? "'" + std::string(s) + "'" : std::string("NULL"); };
+  std::string sql;
+  int n = 0;
+  for (const auto& c : kCasosAbertura) {
+    ++n;
+    sql += "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, NUMERO, NUMPRO, MODLIC, REGISTROPRECO, CHAMADAPUB, DTENV, DATAE, "
+           "DTPUB, TIPOPUBL, DISCR7, OBRA, DISCR, PRAZOEXTP, PRAZOEX, DISCR9) VALUES ('C" + std::to_string(n) +
+           "', 1, 2012, " + std::to_string(n) + ", 1, " + texto(c.modlic) + ", " + texto(c.registropreco) + ", " +
+           texto(c.chamadapub) + ", '2012-03-01', '2012-03-01', '2012-03-02', " + texto(c.tipopubl) + ", " +
+           texto(c.discr7) + ", " + texto(c.obra) + ", 'OBJETO', 'D', 10, 'A VISTA');\n";
+  }
+  return sql;
+}
+
+class AberturaCasosTest : public ExecucaoMensal {
+ protected:
+  AberturaCasosTest() : ExecucaoMensal(std::string(kCadastros) + SqlAberturas()) {}
+};
+
+TEST_F(AberturaCasosTest, CodigosDaModalidadeNaturezaPublicacaoEObra) {
+  Executa();
+  std::map<std::string, std::vector<std::string>> porNumero;
+  for (const auto& l : Linhas("ABERLIC.CSV")) {
+    auto campos = Campos(l);
+    ASSERT_EQ(campos.size(), 27u) << l;
+    porNumero[campos[4]] = campos;
+  }
+  int n = 0;
+  size_t escritos = 0;
+  for (const auto& c : kCasosAbertura) {
+    const std::string numero = std::to_string(++n);
+    const std::string nome = std::string(c.modlic) + " " + c.discr7;
+    if (!c.modalidade) {
+      EXPECT_EQ(porNumero.count(numero), 0u) << nome;
+      continue;
+    }
+    ++escritos;
+    ASSERT_EQ(porNumero.count(numero), 1u) << nome;
+    const auto& f = porNumero[numero];
+    EXPECT_EQ(f[5], c.modalidade) << nome;
+    EXPECT_EQ(f[7], c.natureza) << nome;
+    EXPECT_EQ(f[10], c.dataOficial) << nome;
+    EXPECT_EQ(f[11], c.dataVeiculo) << nome;
+    EXPECT_EQ(f[16], c.tipo) << nome;
+    EXPECT_EQ(f[17], c.objeto) << nome;
+    EXPECT_EQ(f[19], c.regime) << nome;
+    EXPECT_EQ(f[20], c.convidados) << nome;
+  }
+  EXPECT_EQ(porNumero.size(), escritos);
+}
+
+// Cancelar after the first process of the opening: nothing more is written, the file stays
+// as it is and no later file is begun.
+TEST_F(LicitacoesTest, CancelarNaAberturaParaAposOProcessoCorrente) {
+  bool cancelou = false;
+  ui_.aoProcessar = [&] {
+    const LinhaGravada* l = ui_.Linha("ABERLIC.CSV");
+    if (!cancelou && l && l->progressoFeito == 1) {
+      cancelou = true;
+      g_.BtnFecharClick();
+    }
+  };
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
+  EXPECT_TRUE(cancelou);
+  EXPECT_EQ(LeArquivo(banco_.saida + "ABERLIC.CSV"), kAberturaPrimeiro);
+  EXPECT_FALSE(std::filesystem::exists(banco_.saida + "RESPLIC.CSV"));
 }
 
 }  // namespace
