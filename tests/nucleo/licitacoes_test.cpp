@@ -262,26 +262,27 @@ TEST_F(LicitacoesTest, MesSemProcessosDaArquivosVazios) {
   }
 }
 
-// Waivers: 0010/12 above its limit with an opinion, items (one without a price), two
-// allocations (one without a foreseen amount) and two winners among three participants;
-// 0013/12 of another process year, so without an opinion, still with its items and
-// allocation. The others are at the limit, without a foreseen amount, or price registrations.
+// Waivers: 0010'12 (a quote in its key) above its limit with an opinion, items (one without
+// a price), two allocations (one without a foreseen amount) and two winners among three
+// participants (the loser's price is not the winner's); 0013/12 of another process year, so
+// without an opinion, still with its items and allocation. The others are at the limit,
+// without a foreseen amount, of another month, or price registrations.
 const char* const kDispensas = R"SQL(
 INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, MODLIC, REGISTROPRECO, DTENV, DATAE, DTPUB, TIPOPUBL, OBRA, DISCR,
   PARECERRESPTPDOC, PARECERRESPDOC, PARECERRESP)
-  VALUES ('0010/12', 1, 2012, 10, 'DIS1', 'N', '2012-03-07', '2012-03-08', '2012-03-09', 'Mural', 'S', 'COMPRA; EMERGENCIAL',
+  VALUES ('0010''12', 1, 2012, 10, 'DIS1', 'N', '2012-03-07', '2012-03-08', '2012-03-09', 'Mural', 'S', 'COMPRA; EMERGENCIAL',
   'J', '12', 'JURIDICO LTDA');
-INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VAMED1, QUAN1, CODCCUSTO, FICHA) VALUES ('0010/12', 2, '002', 'P2', NULL, NULL, 1, 11);
-INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VAMED1, QUAN1, CODCCUSTO, FICHA) VALUES ('0010/12', 1, NULL, 'P1', 9.5, 1000, 1, 10);
-INSERT INTO CADPRO_FICHA_PREVISTA (NUMLIC, FICHA, VALOR) VALUES ('0010/12', 10, 9500);
-INSERT INTO CADPRO_FICHA_PREVISTA (NUMLIC, FICHA, VALOR) VALUES ('0010/12', 11, NULL);
-INSERT INTO PROLIC (NUMLIC, CODIF, STATUS, CODCRC_FGTS, CODCRC_INSS) VALUES ('0010/12', 1, 'A', 1, 2);
-INSERT INTO PROLIC (NUMLIC, CODIF, STATUS) VALUES ('0010/12', 2, 'A');
-INSERT INTO PROLIC (NUMLIC, CODIF, STATUS) VALUES ('0010/12', 3, 'I');
-INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0010/12', 1, 1, 'P1', 9.4, 1000, 1);
-INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0010/12', 2, 1, 'P1', 9.9, 1000, 0);
-INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0010/12', 2, 2, 'P2', NULL, NULL, 1);
-INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0010/12', 3, 2, 'P2', 1, 1, 1);
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VAMED1, QUAN1, CODCCUSTO, FICHA) VALUES ('0010''12', 2, '002', 'P2', NULL, NULL, 1, 11);
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VAMED1, QUAN1, CODCCUSTO, FICHA) VALUES ('0010''12', 1, NULL, 'P1', 9.5, 1000, 1, 10);
+INSERT INTO CADPRO_FICHA_PREVISTA (NUMLIC, FICHA, VALOR) VALUES ('0010''12', 10, 9500);
+INSERT INTO CADPRO_FICHA_PREVISTA (NUMLIC, FICHA, VALOR) VALUES ('0010''12', 11, NULL);
+INSERT INTO PROLIC (NUMLIC, CODIF, STATUS, CODCRC_FGTS, CODCRC_INSS) VALUES ('0010''12', 1, 'A', 1, 2);
+INSERT INTO PROLIC (NUMLIC, CODIF, STATUS) VALUES ('0010''12', 2, 'A');
+INSERT INTO PROLIC (NUMLIC, CODIF, STATUS) VALUES ('0010''12', 3, 'I');
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0010''12', 1, 1, 'P1', 9.4, 1000, 1);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0010''12', 2, 1, 'P1', 9.9, 1000, 0);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0010''12', 2, 2, 'P2', NULL, NULL, 1);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0010''12', 3, 2, 'P2', 1, 1, 1);
 
 INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, MODLIC, REGISTROPRECO, DATAE) VALUES ('0013/12', 1, 2011, 13, 'INE2', 'N', '2012-03-20');
 INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VAMED1, QUAN1, CODCCUSTO, FICHA) VALUES ('0013/12', 1, 'P1', 100, 1, 1, 10);
@@ -330,12 +331,12 @@ TEST_F(DispensaTest, DispensasAcimaDoLimiteComParecerItensDotacoesEVencedores) {
   };
   const char* const manutencao = "VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - MANUTENÇÃO \rENTIDADE:  ";
   const std::vector<EntradaLog> esperado = {
-      entrada("0010/12", "CPF DO RESPONSÁVEL DO PARECER DA LICITAÇÃO NÃO INFORMADO. ",
+      entrada("0010'12", "CPF DO RESPONSÁVEL DO PARECER DA LICITAÇÃO NÃO INFORMADO. ",
               "VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO  \rENTIDADE:  "),
-      entrada("0010/12", "VALOR UNITÁRIO DO ÍTEM NÃO INFORMADO. ", manutencao),
-      entrada("0010/12", "VALOR DA DOTAÇÃO NÃO INFORMADA. ", "VERIFICAR EM: MÓDULO CONTAS - RECEITAS - FICHAS \rENTIDADE:  "),
-      entrada("0010/12", "QUANTIDADE DO ÍTEM NÃO INFORMADA. ", manutencao),
-      entrada("0010/12", "VALOR DO ÍTEM NÃO INFORMADA. ", manutencao),
+      entrada("0010'12", "VALOR UNITÁRIO DO ÍTEM NÃO INFORMADO. ", manutencao),
+      entrada("0010'12", "VALOR DA DOTAÇÃO NÃO INFORMADA. ", "VERIFICAR EM: MÓDULO CONTAS - RECEITAS - FICHAS \rENTIDADE:  "),
+      entrada("0010'12", "QUANTIDADE DO ÍTEM NÃO INFORMADA. ", manutencao),
+      entrada("0010'12", "VALOR DO ÍTEM NÃO INFORMADA. ", manutencao),
       entrada("0013/12", "DATA DA ABERTURA DOS ENVELOPES DA LICITAÇÃO NÃO INFORMADA. ", manutencao),
   };
   EXPECT_EQ(Log("DISPENSA"), esperado);
