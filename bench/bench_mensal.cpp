@@ -140,6 +140,12 @@ std::vector<Dataset*> ConsultasDoArquivo(TDM& dm, const std::string& arquivo) {
   if (arquivo == "CONTRATOS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4, &dm.cds_aux5};
   if (arquivo == "NTF.CSV") return {&dm.cds_aux};
   if (arquivo == "CVC.CSV") return {&dm.cds_aux, &dm.cds_aux1, &dm.cds_aux2};
+  // procurement: the main query and the child queries fetched once per file
+  if (arquivo == "ABERLIC.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
+  if (arquivo == "RESPLIC.CSV") return {&dm.cds_aux, &dm.cds_aux2};
+  if (arquivo == "HABLIC.CSV" || arquivo == "JULGLIC.CSV" || arquivo == "HOMOLIC.CSV" || arquivo == "PARELIC.CSV")
+    return {&dm.cds_aux};
+  if (arquivo == "DISPENSA.CSV") return {&dm.cds_aux, &dm.cds_aux1, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4};
   return {};
 }
 

@@ -15,6 +15,7 @@
 #include "bench/sintetico_pagamentos.h"
 #include "bench/sintetico_contas.h"
 #include "bench/sintetico_contratos.h"
+#include "bench/sintetico_licitacoes.h"
 
 namespace gerador::bench {
 
@@ -162,6 +163,7 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos) {
   ConstroiPagamentos(c, n);
   ConstroiContas(c, n);
   ConstroiContratosSinteticos(c, n, fichas, credores);
+  ConstroiLicitacoes(c, n, fichas, credores);
   c.Fecha();
 }
 

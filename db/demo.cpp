@@ -13,6 +13,7 @@ std::string DadosDemoExecucao();
 std::string DadosDemoPagamentos();
 std::string DadosDemoContas();
 std::string DadosDemoContratos();
+std::string DadosDemoLicitacoes();
 void EscreveArquivosDemoPlanejamento(const std::string& base);
 
 const char* const kAnoDemo = "2012";
@@ -69,8 +70,12 @@ std::string ConstroiDemo(const std::string& pasta) {
   const std::string banco = dirAno + SeparadorLocal() + "TAVO" + kAnoDemo + ".FDB";
   std::error_code ec;
   fs::remove(banco, ec);
-  CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao() +
-                                DadosDemoPagamentos() + DadosDemoContas() + DadosDemoContratos());
+  CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() +
+                                DadosDemoExecucao() +
+                                DadosDemoPagamentos() +
+                                DadosDemoContas() +
+                                DadosDemoContratos() +
+                                DadosDemoLicitacoes());
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
   EscreveArquivosDemoPlanejamento(base);
