@@ -384,7 +384,7 @@ std::pair<std::string, std::string> GeraTxt::PeriodoReferencia(const std::string
 }
 
 void GeraTxt::ChecaIdentificacao(const std::string& arquivo, int linha, const std::string& nome,
-                                 const Identificacao& id) {
+                                 const ChecagemIdentificacao& id) {
   if (id.orgao == "00")
     Log(arquivo, "CÓDIGO DO ORGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO INFORMADO.  ", linha,
         Dica("INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  ", nome));

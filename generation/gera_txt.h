@@ -175,13 +175,13 @@ class GeraTxt {
 
   // The checks of an identification file, logged in their order: the organ code, the
   // working year and the municipality (monthly file only), the CNPJ, the machine's date.
-  struct Identificacao {
+  struct ChecagemIdentificacao {
     std::string orgao, cnpj, data;
     const char* dicaCnpj;
     bool mensal = false;    // the monthly file also checks the working year and the municipality
     bool anoNulo = false;   // the working year is missing
   };
-  void ChecaIdentificacao(const std::string& arquivo, int linha, const std::string& nome, const Identificacao& id);
+  void ChecaIdentificacao(const std::string& arquivo, int linha, const std::string& nome, const ChecagemIdentificacao& id);
 
   // A file that has no rows to write (its entity writes none): closed at once.
   void FechaSemRegistros() {
