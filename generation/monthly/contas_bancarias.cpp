@@ -64,6 +64,16 @@ bool RenumeraContas(GeraTxt& g, const Instalacao& inst) {
   return true;
 }
 
+// The first day of the reference month and of the working year, as dates.
+std::string PrimeiroDia(const std::string& mes) { return "cast('01." + mes + ".' || (select mexer from cadcli) as date)"; }
+const char* const kInicioAno = "cast('01.01.' || (select mexer from cadcli) as date)";
+
+// The date column `coluna` within the reference month of the working year (a range, so that
+// an index on the date serves).
+std::string NoMes(const std::string& coluna, const std::string& mes) {
+  return coluna + " >= " + PrimeiroDia(mes) + " and " + coluna + " < dateadd(1 month to " + PrimeiroDia(mes) + ")";
+}
+
 // An account or agency number and its check digit.
 struct Numero {
   std::string numero, digito;
@@ -120,11 +130,10 @@ std::string ConsultaReceitas(bool caixa, const std::string& mes, const std::stri
     return "select '12' as tiporegistro, dc.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, cast('" + id +
            "' as varchar(2)) as identificadordeducao, rd.COD_TCE as rubrica, cast(sum(r.varec) as numeric(14,2)) as vlreceitacont "
            "FROM receit r inner join recdis rd on rd.ficha = r.ficha left join descon dc on (dc.conta = r.conta) "
-           "where " + contas + " and rd.extra = '" + extra + "' and " + condicao +
-           " and extract(year from r.dtlan) = (select cadcli.mexer from cadcli) and extract(month from r.DTLAN) = '" +
-           mes + "' and rd.EMPRESA = '" + entidade + "' group by 1, 2, 4, 3";
+           "where " + contas + " and rd.extra = '" + extra + "' and " + condicao + " and " + NoMes("r.dtlan", mes) +
+           " and rd.EMPRESA = '" + entidade + "' group by 1, 2, 4, 3";
   };
-  std::string fora = "(rd.COD_TCE is null or substring(rd.COD_TCE from 1 for 2) not in ('91', '92', '93', '95', '96', '98', '99'))";
+  const std::string fora = "(rd.COD_TCE is null or substring(rd.COD_TCE from 1 for 2) not in ('91', '92', '93', '95', '96', '98', '99'))";
   std::string sql = parte(caixa ? "" : " ", fora, "N");
   const struct {
     const char *id, *prefixo, *extra;
@@ -144,19 +153,17 @@ void GeraTxt::AMCTB() {
 
   const std::string entidade = std::to_string(empresa);
   const std::string& mes = mesReferencia;
-  const std::string primeiroDia = "cast('01." + mes + ".' || (select mexer from cadcli) as date)";
+  const std::string primeiroDia = PrimeiroDia(mes);
 
-  // Balances sum the ledger of every account of the same identity (the same code).
+  // Balances sum the ledger of every account of the same identity (the same code) in the
+  // working year: the opening one before the month (in January, the entries of 1 January),
+  // the closing one up to the end of the month.
   const std::string razao =
+      "select sum(cast(coalesce(z.credi, 0) as numeric(14,2))) - sum(cast(coalesce(z.debit, 0) as numeric(14,2))) "
       "from ordcai z inner join descon y on y.conta = z.conta inner join tabempresa w on w.empresa = y.empresa "
-      "where y.cod_relacionamento_tce = d.cod_relacionamento_tce and ";
-  const std::string inicial = mes == "01" ? "z.dtlan = '01.01.' || (select mexer from cadcli)"
-                                          : "extract(month from z.dtlan) < '" + mes +
-                                                "' and extract(year from z.dtlan) = (select mexer from cadcli)";
-  // The closing balance sums the working year up to the end of the month (January too).
-  const std::string final =
-      "extract(month from z.dtlan) <= '" + mes + "' and extract(year from z.dtlan) = (select mexer from cadcli)";
-  const std::string soma = "select sum(cast(coalesce(z.credi, 0) as numeric(14,2))) - sum(cast(coalesce(z.debit, 0) as numeric(14,2))) ";
+      "where y.cod_relacionamento_tce = d.cod_relacionamento_tce and z.dtlan >= " + std::string(kInicioAno) + " and ";
+  const std::string inicial = mes == "01" ? "z.dtlan = " + std::string(kInicioAno) : "z.dtlan < " + primeiroDia;
+  const std::string final = "z.dtlan < dateadd(1 month to " + primeiroDia + ")";
 
   // The accounts of the entity not closed before the month; the closing date is written in
   // the month of the closing only.
@@ -166,19 +173,14 @@ void GeraTxt::AMCTB() {
       "D.BANCO AS BANCO, D.AGENCIA as agencia, d.contac as contabancaria, "
       "case when d.balco like '3114%' then '02' else '01' end as tipoconta, " + TipoRecurso("d") + " AS TIPORECURSO, "
       "(select first 1 dd.nome_completo from descon dd where dd.contac = d.contac order by dd.conta) AS DESCCONTABANCARIA, "
-      "coalesce((" + soma + razao + inicial + "), 0) as saldoinicial, "
-      "coalesce((" + soma + razao + final + "), 0) as saldofinal, "
+      "coalesce((" + razao + inicial + "), 0) as saldoinicial, "
+      "coalesce((" + razao + final + "), 0) as saldofinal, "
       "case when d.DATA_ENCERRA < dateadd(1 month to " + primeiroDia + ") then d.DATA_ENCERRA end as dataencerramento "
       "FROM DESCON D LEFT JOIN TABEMPRESA TE ON (TE.EMPRESA = D.EMPRESA) "
       "where D.EMPRESA = '" + entidade + "' and d.balco not like '3111%' "
       "and (d.data_encerra is null or d.data_encerra >= " + primeiroDia + ") order by 2, 6";
 
-  const std::string periodo = "extract(year from X.dtlan) = (select mexer from cadcli) and extract(month from X.DTLAN) = '" + mes + "'";
-  auto doMes = [&](const char* alias) {
-    std::string s = periodo;
-    for (size_t p; (p = s.find("X.")) != std::string::npos;) s.replace(p, 1, alias);
-    return s;
-  };
+  auto doMes = [&](const std::string& alias) { return NoMes(alias + ".dtlan", mes); };
   const std::string naoCaixa = " not in (select conta from descon where BALCO like '3111%')";
   const std::string vazios = "'' AS contactransf, '' as contatransf, '' as digverctcorrentetransf ";
   const std::string transferencia = " in ('1325', '1326', '1327', '1328')";
@@ -284,13 +286,13 @@ void GeraTxt::AMCAIXA() {
   const std::string entidade = std::to_string(empresa);
   const std::string& mes = mesReferencia;
 
-  const std::string inicial =
-      mes == "01" ? "z.dtlan = '01.01.' || (select mexer from cadcli)"
-                  : "extract(month from z.dtlan) <= '" + std::to_string(std::stoi(mes) - 1) + "'";
-  const std::string final =
-      mes == "01" ? "z.dtlan <= '31.01.' || (select mexer from cadcli)" : "extract(month from z.dtlan) <= '" + mes + "'";
+  // The cash balances of the working year: the opening one before the month (in January,
+  // the entries of 1 January), the closing one up to the end of the month.
+  const std::string primeiroDia = PrimeiroDia(mes);
+  const std::string inicial = mes == "01" ? "z.dtlan = " + std::string(kInicioAno) : "z.dtlan < " + primeiroDia;
+  const std::string final = "z.dtlan < dateadd(1 month to " + primeiroDia + ")";
   const std::string soma = "select sum(cast(coalesce(z.credi, 0) as numeric(14,2))) - sum(cast(coalesce(z.debit, 0) as numeric(14,2))) "
-                           "from ordcai z where z.conta = d.conta and extract(year from z.dtlan) = (select mexer from cadcli) and ";
+                           "from ordcai z where z.conta = d.conta and z.dtlan >= " + std::string(kInicioAno) + " and ";
   Dataset& saldos = DM.cds_aux;
   const std::string consulta =
       "SELECT '10' AS TIPOREGISTRO, te.CODAUDESP as codorgao, sum(coalesce((" + soma + inicial + "), 0)) as saldoinicial, "
@@ -298,12 +300,7 @@ void GeraTxt::AMCAIXA() {
       "FROM DESCON D LEFT JOIN TABEMPRESA TE ON (TE.EMPRESA = D.EMPRESA) "
       "where D.EMPRESA = '" + entidade + "' and d.balco like '3111%' group BY 2";
 
-  const std::string doMes = "extract(year from X.dtlan) = (select mexer from cadcli) and extract(month from X.DTLAN) = '" + mes + "'";
-  auto periodo = [&](const char* alias) {
-    std::string s = doMes;
-    for (size_t p; (p = s.find("X.")) != std::string::npos;) s.replace(p, 1, alias);
-    return s;
-  };
+  auto periodo = [&](const std::string& alias) { return NoMes(alias + ".dtlan", mes); };
   const std::string caixa = " in (select conta from descon where BALCO like '3111%')";
   const std::string vazios = "'' AS contatransf, '' AS contactransf, '' as digverctcorrentetransf, ";
   const std::string descricao = "cast('' as varchar(60)) as descr ";

@@ -15,6 +15,7 @@ void GeraTxt::AMRSP() {
   const Instalacao cliente = LeInstalacao(DM);
   const std::string entidade = std::to_string(empresa);
   const bool janeiro = mesReferencia == "01";
+  const std::string primeiroDia = "cast('01." + mesReferencia + ".' || (select mexer from cadcli) as date)";
 
   const std::string credor =
       "case when df.codtip = '02' then 1 when df.codtip = '01' then 2 else ' ' end as tipodocumentocredor, "
@@ -51,8 +52,8 @@ void GeraTxt::AMRSP() {
       "from despes d left join despes a on (a.pkemp = d.pkempa) left join desdis dd on (dd.ficha = d.ficha) "
       "left join tabempresa te on (te.empresa = dd.empresa) left join foncodigo fc on (fc.foncodigo = d.fRC) "
       "left join desfor df on (df.codif = d.codif) "
-      "where dd.balco like '3211%' and d.vadem < 0 and extract(month from d.DATAE) = '" + mesReferencia +
-      "' and extract(year from d.datae) = (select mexer from cadcli) and dd.empresa = '" + entidade + "' ORDER BY 1");
+      "where dd.balco like '3211%' and d.vadem < 0 and d.datae >= " + primeiroDia + " and d.datae < dateadd(1 month to " +
+      primeiroDia + ") and dd.empresa = '" + entidade + "' ORDER BY 1");
 
   const std::string dica = Dica(
       "INFORMAR EM: MÓDULO CONTAS - DESPESA - EMPENHOS - LOCALIZE O EMPENHO E ALTERE INFORMANDO-O. \rENTIDADE:  ",

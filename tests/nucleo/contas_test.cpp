@@ -44,6 +44,7 @@ INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (1, 50.25, 0, '2012-03-05
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (6, 100, 0, '2012-01-20');
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (1, 9999, 0, '2011-12-31');
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (2, 0, 12.5, '2012-03-10');
+INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (7, 5, 0, '2012-02-01');
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (20, 10, 0, '2012-01-01');
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (20, 5, 0, '2012-02-15');
 INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (20, 0, 2.5, '2012-03-02');
@@ -212,9 +213,10 @@ TEST_F(ContasTest, JaneiroTomaSaldoInicialDoPrimeiroDia) {
   EXPECT_EQ(Arquivo("CAIXA.CSV"), Cp("10;02;1000;1000\r\n"));
 }
 
-TEST_F(ContasTest, ContaSemAberturaNemMovimentoEntidadeSemCaixa) {
+// An account without bank or agency keeps its balances.
+TEST_F(ContasTest, ContaSemBancoNemAgenciaEntidadeSemCaixa) {
   Executa("3");
-  EXPECT_EQ(Arquivo("CTB.CSV"), Cp("10;8;03;;; ;;7;01;2;;000;000;  \r\n"));
+  EXPECT_EQ(Arquivo("CTB.CSV"), Cp("10;8;03;;; ;;7;01;2;;500;500;  \r\n"));
   EXPECT_EQ(Log("CONTAS BANCARIAS").size(), 2u);
   EXPECT_EQ(Arquivo("CAIXA.CSV"), "");
   EXPECT_EQ(Status("CAIXA.CSV").imagem, ImagemStatus::SemRegistros);
