@@ -395,10 +395,14 @@ void TFrmEntidade::CpfExit(DBEdit* e) {
   const std::string texto = v.Nulo() ? std::string() : e->displayText().toStdString();
   const std::string msg = VerificaCpf(e->Campo(), texto);
   if (msg.empty()) return;
+  // Sending the focus back makes the field that had it lose it: that exit is not a user's,
+  // and testing it would send the focus back and forth between two invalid numbers.
+  verificandoCpf_ = true;
   MostraMensagem(this, msg, "Atenção", Icone::Aviso);
   const int aba = AbaDe(e->Campo());
   if (aba >= 0) Page->setCurrentIndex(aba);
   e->setFocus();
+  verificandoCpf_ = false;
 }
 
 bool TFrmEntidade::eventFilter(QObject* obj, QEvent* e) {
@@ -407,7 +411,7 @@ bool TFrmEntidade::eventFilter(QObject* obj, QEvent* e) {
     auto* cpf = qobject_cast<DBEdit*>(obj);
     const auto razao = static_cast<QFocusEvent*>(e)->reason();
     if (cpf && std::find(cpfs_.begin(), cpfs_.end(), cpf) != cpfs_.end() && razao != Qt::ActiveWindowFocusReason &&
-        razao != Qt::PopupFocusReason && cpf->isEnabled())
+        razao != Qt::PopupFocusReason && cpf->isEnabled() && !verificandoCpf_)
       CpfExit(cpf);
   } else if (e->type() == QEvent::KeyPress && w) {
     auto* k = static_cast<QKeyEvent*>(e);

@@ -73,6 +73,7 @@ class TFrmEntidade : public QWidget {
   ModeloDataset* modelo_ = nullptr;
   bool mostrado_ = false;
   bool posicionando_ = false;
+  bool verificandoCpf_ = false;
 };
 
 }  // namespace gerador

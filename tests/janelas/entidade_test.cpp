@@ -292,7 +292,6 @@ TEST_F(EntidadeJanelaTest, CpfTestadoAoSairDoCampo) {
   };
   for (const auto& c : casos) {
     caixas_.clear();
-    w->Page->setCurrentIndex(0);
     QLineEdit* e = Edit(w, c.campo);
     ASSERT_NE(e, nullptr) << c.campo;
     Digita(e, QString::fromUtf8(c.digitado));
