@@ -141,7 +141,6 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
   titulo->setFont(f);
   raiz->addWidget(titulo);
 
-  auto* meio = new QHBoxLayout;
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DefineTag(DBGrid1, 99);
@@ -153,9 +152,10 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->verticalHeader()->hide();
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
-  DBGrid1->setColumnWidth(0, 60);
-  DBGrid1->setMinimumWidth(320);
-  DBGrid1->setMaximumWidth(380);
+  DBGrid1->setColumnWidth(0, 70);
+  DBGrid1->setFixedHeight(150);
+  DBGrid1->setWordWrap(false);
+  DBGrid1->verticalHeader()->setDefaultSectionSize(22);
   {
     // The selected or focused cell.
     QPalette p = DBGrid1->palette();
@@ -164,12 +164,14 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
     DBGrid1->setPalette(p);
   }
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFrmEntidade::GradeMudou);
-  meio->addWidget(DBGrid1);
+  raiz->addWidget(DBGrid1);
 
   Page = new QTabWidget(this);
   Page->setObjectName(QStringLiteral("Page"));
-  meio->addWidget(Page, 1);
-  raiz->addLayout(meio, 1);
+  Page->setUsesScrollButtons(false);
+  Page->setElideMode(Qt::ElideRight);
+  Page->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
+  raiz->addWidget(Page, 1);
 
   // Builds one tab: two fields a row, created in focus order.
   auto criaAba = [&](const QString& nomeAba, const std::vector<Item>& itens, bool teclasNasDatas) {

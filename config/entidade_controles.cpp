@@ -179,6 +179,12 @@ void DefineModo(QWidget* janela, bool edicao) {
     if (dynamic_cast<ControleDados*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QDateTimeEdit*>(w)) {
       w->setEnabled(edicao);
       Cor(w, QPalette::Base, fundo);
+      // The data stay legible in read mode.
+      QPalette p = w->palette();
+      for (auto papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        p.setColor(QPalette::Disabled, papel, QColor(40, 40, 40));
+      w->setPalette(p);
+      for (QWidget* parte : w->findChildren<QWidget*>()) parte->setPalette(p);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
       e->setEnabled(edicao);
       Cor(e, QPalette::Base, fundo);
