@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -113,6 +114,14 @@ DBDateEdit::DBDateEdit(Dataset* ds, const std::string& campo, QWidget* pai)
 }
 
 void DBDateEdit::Limpa() { setDate(minimumDate()); }
+
+void DBDateEdit::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+    Limpa();
+    return;
+  }
+  QDateEdit::keyPressEvent(e);
+}
 
 void DBDateEdit::Carrega() {
   carregando_ = true;

@@ -69,6 +69,10 @@ class DBDateEdit : public QDateEdit, public ControleDados {
   // An empty date.
   void Limpa();
 
+ protected:
+  // Delete empties the date.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   void Alterada(QDate d);
 };

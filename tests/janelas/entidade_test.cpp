@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -176,6 +177,12 @@ TEST_F(EntidadeJanelaTest, ConfirmarGravaOQueFoiDigitado) {
   Digita(Edit(w, "UF_AUTORID"), "sp");
   Digita(Edit(w, "NOME_GESTOR"), "Ana");
   Digita(Edit(w, "FONE"), "");  // cleared: nothing stored
+  auto* inicio = qobject_cast<QDateEdit*>(w->Controle("INIMANDATO_GESTOR"));
+  auto* fim = qobject_cast<QDateEdit*>(w->Controle("FIMMANDATO_GESTOR"));
+  inicio->setDate(QDate(2009, 1, 1));
+  fim->setDate(QDate(2012, 12, 31));
+  QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(fim, &apaga);  // Delete empties the date
   w->BtnConfirma->click();
   EXPECT_TRUE(caixas_.empty());
 
@@ -186,6 +193,9 @@ TEST_F(EntidadeJanelaTest, ConfirmarGravaOQueFoiDigitado) {
   EXPECT_EQ(NoBanco("SELECT TRIM(UF_AUTORID) FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("SP"));
   EXPECT_EQ(NoBanco("SELECT NOME_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("Ana"));
   EXPECT_TRUE(NoBanco("SELECT FONE FROM TABEMPRESA WHERE EMPRESA = 1").Nulo());
+  EXPECT_EQ(NoBanco("SELECT INIMANDATO_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(DataHora::DeData(2009, 1, 1)));
+  EXPECT_TRUE(NoBanco("SELECT FIMMANDATO_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1").Nulo());
+  EXPECT_EQ(T(inicio->text()), "01/01/2009");
   EXPECT_FALSE(EntidadePendente(dm_));
 
   // Back to read mode.
