@@ -282,6 +282,12 @@ QWidget* TFrmEntidade::Controle(const std::string& campo) const {
   return i == controles_.end() ? nullptr : i->second.widget;
 }
 
+std::vector<std::string> TFrmEntidade::Colunas() const {
+  std::vector<std::string> v;
+  for (const auto& [campo, l] : controles_) v.push_back(campo);
+  return v;
+}
+
 int TFrmEntidade::AbaDe(const std::string& campo) const {
   auto i = controles_.find(campo);
   return i == controles_.end() ? -1 : i->second.aba;

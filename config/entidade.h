@@ -37,6 +37,8 @@ class TFrmEntidade : public QWidget {
   QWidget* Controle(const std::string& campo) const;
   // The tab page holding that control (-1 when none).
   int AbaDe(const std::string& campo) const;
+  // The columns of every bound control.
+  std::vector<std::string> Colunas() const;
   ModeloDataset* ModeloGrade() const { return modelo_; }
 
  public slots:

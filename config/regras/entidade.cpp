@@ -51,8 +51,37 @@ std::string VerificaCpf(const std::string& campo, const std::string& texto) {
 
 bool TeclaHabitantes(char32_t tecla) { return (tecla >= U'0' && tecla <= U'9') || tecla == 8; }
 
-Provedor ProvedorEntidade() { return Provedor{"TABEMPRESA", {}, {}}; }
-Provedor ProvedorCliente() { return Provedor{"CADCLI", {}, {}}; }
+const std::vector<std::string>& ColunasEditadas() {
+  static const std::vector<std::string> colunas = [] {
+    std::vector<std::string> v = {"CODAUDESP", "ENDERECO", "BAIRRO", "CEP", "FONE", "FAX", "EMAIL_EMPRESA"};
+    for (const char* s : {"GESTOR", "AUTORID", "CONT", "TESOU", "ORDENA", "FINAN"}) {
+      const std::string suf = s;
+      for (const char* c : {"NOME_", "CPF_", "RG_", "RG_EMISSOR_", "END_", "CEP_", "FONE_", "BAIRRO_", "EMAIL_"})
+        v.push_back(c + suf);
+      if (suf == "GESTOR" || suf == "AUTORID") {
+        v.push_back("CIDADE_" + suf);
+        v.push_back("UF_" + suf);
+      }
+      if (suf != "GESTOR") v.push_back("FILIACAO_" + suf);
+      if (suf != "GESTOR" && suf != "CONT") v.push_back("CARGO_" + suf);
+    }
+    for (const char* c : {"CRC_CONT", "CRC_CONT_UF", "MATR_ORDENA"}) v.push_back(c);
+    for (const char* c : {"GESTOR", "AUTORIDADE", "CONTADOR", "TESOUREIRO", "ORDENADOR", "FINANCAS"}) {
+      v.push_back(std::string("INIMANDATO_") + c);
+      v.push_back(std::string("FIMMANDATO_") + c);
+    }
+    return v;
+  }();
+  return colunas;
+}
+
+Provedor ProvedorEntidade() {
+  Provedor p{"TABEMPRESA", {"EMPRESA"}, {}};
+  for (const auto& c : ColunasEditadas()) p.chaves.push_back(c);
+  return p;
+}
+
+Provedor ProvedorCliente() { return Provedor{"CADCLI", {"HABITANTES"}, {}}; }
 
 void AbreEntidades(TDM& dm) {
   for (Dataset* d : {&dm.CdsEntidade, &dm.CdsCliente}) {

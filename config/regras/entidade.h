@@ -32,8 +32,13 @@ std::string VerificaCpf(const std::string& campo, const std::string& texto);
 // The inhabitants field takes only the digits 0 to 9 and Backspace while typing.
 bool TeclaHabitantes(char32_t tecla);
 
-// Where the two datasets are written: the entity row found by every value it was read with
-// (a row changed by another user since then is refused), the installation row likewise.
+// The tabempresa columns the window edits (the identification fields are only shown).
+const std::vector<std::string>& ColunasEditadas();
+
+// Where the two datasets are written. The entity row is found by its number and by the value
+// read of every column the window edits, so a row another user changed there since it was
+// read is refused rather than overwritten; the installation row by its inhabitants count. The
+// other columns, which the window neither shows nor writes, play no part.
 Provedor ProvedorEntidade();
 Provedor ProvedorCliente();
 

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/gera_txt_janela.h"
@@ -128,6 +129,14 @@ TEST_F(EntidadeJanelaTest, AbreEmLeituraEAlterarPassaAEdicao) {
   EXPECT_EQ(T(w->DBEdit_hab->text()), "10000");
   EXPECT_EQ(T(Edit(w, "FONE")->displayText()), "(33)1234-5678");
   EXPECT_EQ(T(Edit(w, "CEP")->displayText()), "35150-000");
+
+  // Every column the window edits is one the save finds its row by, and the other way round.
+  for (const auto& c : ColunasEditadas()) EXPECT_NE(w->Controle(c), nullptr) << c;
+  const std::vector<std::string> fora = {"EMPRESA", "NOME", "CGC", "HABITANTES"};
+  for (const auto& c : w->Colunas()) {
+    const bool editada = std::find(ColunasEditadas().begin(), ColunasEditadas().end(), c) != ColunasEditadas().end();
+    EXPECT_NE(editada, std::find(fora.begin(), fora.end(), c) != fora.end()) << c;
+  }
 
   // Read mode.
   for (const char* campo : {"CODAUDESP", "NOME_GESTOR", "CPF_CONT", "INIMANDATO_ORDENADOR", "CRC_CONT_UF"}) {

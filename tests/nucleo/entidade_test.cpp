@@ -197,6 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+TEST_F(GravaEntidadeTest, AlteracaoDeOutroUsuarioForaDaJanelaNaoImpedeAGravacao) {
+  AlteraEntidade(dm_);
+  Altera("CODAUDESP", Valor(int64_t(9)));
+  Habitantes(20000);
+  // Columns the window neither shows nor writes, changed meanwhile, are neither checked nor overwritten.
+  banco_.Executa("UPDATE TABEMPRESA SET TIPO = 7 WHERE EMPRESA = 1; UPDATE CADCLI SET CLNT1 = 'OUTRO NOME';");
+  ASSERT_TRUE(GravaEntidade(dm_).gravado);
+  EXPECT_EQ(NoBanco("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(9)));
+  EXPECT_EQ(NoBanco("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(7)));
+  EXPECT_EQ(NoBanco("SELECT HABITANTES FROM CADCLI"), Valor(int64_t(20000)));
+  EXPECT_EQ(NoBanco("SELECT CLNT1 FROM CADCLI"), Valor("OUTRO NOME"));
+}
+
 TEST_F(GravaEntidadeTest, DescartaMantemAEntidadeCorrente) {
   ASSERT_TRUE(dm_.CdsEntidade.Locate("EMPRESA", {Valor(2)}));
   AlteraEntidade(dm_);
