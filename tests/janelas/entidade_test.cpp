@@ -222,6 +222,23 @@ TEST_F(EntidadeJanelaTest, ConfirmarGravaOQueFoiDigitado) {
   EXPECT_TRUE(janela.isNull());
 }
 
+TEST_F(EntidadeJanelaTest, AbrirRelerOsDadosEConfirmarSemAlteracaoNaoAvisa) {
+  TFrmEntidade* w = Abre();
+  w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
+  banco_.Executa("UPDATE TABEMPRESA SET CODAUDESP = 33 WHERE EMPRESA = 1; UPDATE CADCLI SET HABITANTES = 4321;");
+  w = Abre();  // a fresh window rereads both datasets and shows the first entity
+  EXPECT_EQ(T(Edit(w, "NOME")->text()), "AÇUCENA");
+  EXPECT_EQ(T(Edit(w, "CODAUDESP")->text()), "33");
+  EXPECT_EQ(T(w->DBEdit_hab->text()), "4321");
+  w->BtnAlterar->click();
+  w->BtnConfirma->click();
+  EXPECT_TRUE(caixas_.empty());
+  EXPECT_TRUE(w->BtnAlterar->isEnabled());
+  EXPECT_FALSE(w->BtnConfirma->isEnabled());
+  EXPECT_EQ(T(w->BtnFechar->text()), "Fechar");
+  EXPECT_FALSE(dm_.Conexao.EmTransacao());
+}
+
 TEST_F(EntidadeJanelaTest, RecusaMostraErroEMantemEdicaoAteCancelar) {
   TFrmEntidade* w = Abre();
   w->BtnAlterar->click();
