@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "app/mensagens.h"
 #include "data/texto.h"
 
 namespace gerador {
@@ -38,14 +39,21 @@ QColor CorBotao() { return QApplication::palette().color(QPalette::Button); }
 
 bool ControleDados::Escreve(const Valor& v) {
   if (!ds_ || !ds_->Active() || ds_->IsEmpty()) return false;
-  if (ds_->State() == EstadoDataset::Browse) ds_->Edit();
-  ds_->FieldByName(campo_).SetValue(v);
-  return true;
+  try {
+    if (ds_->State() == EstadoDataset::Browse) ds_->Edit();
+    ds_->FieldByName(campo_).SetValue(v);
+    return true;
+  } catch (const std::exception& e) {
+    // A column the database lacks: the user is told, and the rest of the window goes on.
+    MostraMensagem(nullptr, e.what(), "Erro", Icone::Erro);
+    return false;
+  }
 }
 
 Valor ControleDados::Le() const {
   if (!ds_ || !ds_->Active() || ds_->IsEmpty()) return Valor();
-  return ds_->FieldByName(campo_).Value();
+  auto c = ds_->FindField(campo_);
+  return c ? c->Value() : Valor();
 }
 
 DBEdit::DBEdit(Dataset* ds, const std::string& campo, int tamanho, QWidget* pai)
@@ -68,7 +76,7 @@ void DBEdit::Carrega() {
   carregando_ = true;
   const Valor v = Le();
   std::string t;
-  if (!v.Nulo() && ds_) t = ds_->FieldByName(campo_).AsString();
+  if (!v.Nulo() && ds_) t = ds_->FieldByName(campo_).AsString();  // Le found the field
   setText(Q(t));
   setCursorPosition(0);
   carregando_ = false;
