@@ -20,6 +20,7 @@
 #include "app/gera_txt_janela.h"
 #include "app/mensagens.h"
 #include "app/relatorio_log.h"
+#include "config/entidade.h"
 #include "data/dm.h"
 #include "generation/funcoes.h"
 
@@ -112,8 +113,8 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   AdvSmoothButton4 = Botao(gConfig, lCfg, "AdvSmoothButton4", "Fonte de Recursos");
   AdvSmoothButton5 = Botao(gConfig, lCfg, "AdvSmoothButton5", "Extras Orçamentárias");
   lCfg->addStretch();
-  // The configuration windows are not part of this program yet.
-  for (QPushButton* b : {SmEntidades, AdvSmoothButton1, AdvSmoothButton2, AdvSmoothButton6, AdvSmoothButton3,
+  // The configuration windows not yet part of this program.
+  for (QPushButton* b : {AdvSmoothButton1, AdvSmoothButton2, AdvSmoothButton6, AdvSmoothButton3,
                          AdvSmoothButton4, AdvSmoothButton5})
     b->setEnabled(false);
   RzGroupBar1->addItem(gGerador, QStringLiteral("Gerador CSV"));
@@ -166,6 +167,7 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
 
   connect(SmGeraTXT, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmGeraTXTClick);
   connect(SmLogErros, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmLogErrosClick);
+  connect(SmEntidades, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmEntidadesClick);
   connect(SbSair, &QToolButton::clicked, this, &TFRM_PRINCIPAL::SbSairClick);
 }
 
@@ -260,6 +262,11 @@ void TFRM_PRINCIPAL::SmGeraTXTClick() {
 void TFRM_PRINCIPAL::SmLogErrosClick() {
   if (ExecucaoEmAndamento()) return;
   gerador::SmLogErrosClick(this);
+}
+
+void TFRM_PRINCIPAL::SmEntidadesClick() {
+  if (ExecucaoEmAndamento()) return;
+  AbreJanela(new TFrmEntidade);
 }
 
 void TFRM_PRINCIPAL::SbSairClick() { close(); }

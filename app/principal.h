@@ -59,6 +59,7 @@ class TFRM_PRINCIPAL : public QMainWindow {
   void FormShow();
   void SmGeraTXTClick();
   void SmLogErrosClick();
+  void SmEntidadesClick();
   void SbSairClick();
   // The generation window reports the start and the end of a run.
   void ExecucaoAlterada(bool executando);

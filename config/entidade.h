@@ -1,0 +1,81 @@
+#pragma once
+// The entity configuration window: the entities in a grid and, in seven tabs, the organ
+// code, address and contacts of the selected entity, the municipality's inhabitants, and
+// the identity and term of office of its six officials. Read mode until "Alterar"; the save
+// cycle, the CPF test and the keys of the inhabitants field are in config/regras/entidade.h.
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace gerador {
+
+class ControleDados;
+class DBEdit;
+class ModeloDataset;
+
+class TFrmEntidade : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFrmEntidade(QWidget* parent = nullptr);
+  ~TFrmEntidade() override;
+
+  QTableView* DBGrid1 = nullptr;
+  QTabWidget* Page = nullptr;
+  QPushButton* BtnAlterar = nullptr;
+  QPushButton* BtnConfirma = nullptr;
+  QPushButton* BtnFechar = nullptr;
+  DBEdit* DBEdit_hab = nullptr;   // cadcli.HABITANTES
+
+  // The control bound to a column of tabempresa (or "HABITANTES"); nullptr when none.
+  QWidget* Controle(const std::string& campo) const;
+  // The tab page holding that control (-1 when none).
+  int AbaDe(const std::string& campo) const;
+  // The columns of every bound control.
+  std::vector<std::string> Colunas() const;
+  ModeloDataset* ModeloGrade() const { return modelo_; }
+
+ public slots:
+  void FormShow();
+  void BtnAlterarClick();
+  void BtnConfirmaClick();
+  void BtnFecharClick();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
+
+ private:
+  // Every bound control shows the current record of its dataset.
+  void CarregaControles();
+  void GradeMudou();
+  // Leaving a CPF field: the test of its column (the head of the organ's is not tested).
+  void CpfExit(DBEdit* e);
+  // Closes the window, or its child-window frame when it lives in one.
+  void Fecha();
+  // Unsaved edits of the shared datasets do not outlive the window.
+  void Descarta();
+
+  struct Ligado {
+    ControleDados* controle;
+    QWidget* widget;
+    int aba;
+  };
+  std::map<std::string, Ligado> controles_;
+  std::vector<QWidget*> navegacao_;      // controls moved through by Enter and the arrows
+  std::vector<QWidget*> soEnter_;         // moved on by Enter only
+  std::vector<DBEdit*> cpfs_;
+  ModeloDataset* modelo_ = nullptr;
+  bool mostrado_ = false;
+  bool posicionando_ = false;
+  bool verificandoCpf_ = false;
+};
+
+}  // namespace gerador

@@ -1,0 +1,124 @@
+#pragma once
+// Data-bound controls over a client dataset of the data module, the read and edit modes of
+// a window's controls, and a grid model over a dataset's rows.
+//
+// A bound control shows its field at the dataset's current record (Carrega) and writes what
+// the user types straight into the record, putting the dataset in edit state first, as the
+// user expects of a data-bound edit. Texts typed programmatically (setText) are not written.
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+#include "data/dataset.h"
+
+namespace gerador {
+
+// What a data-bound control has in common.
+class ControleDados {
+ public:
+  ControleDados(Dataset* ds, std::string campo) : ds_(ds), campo_(std::move(campo)) {}
+  virtual ~ControleDados() = default;
+  const std::string& Campo() const { return campo_; }
+  Dataset* Fonte() const { return ds_; }
+  // Shows the field of the current record (empty when the dataset is closed or empty).
+  virtual void Carrega() = 0;
+
+ protected:
+  // Writes `v` into the current record, in edit state. False when there is no record.
+  bool Escreve(const Valor& v);
+  // The field's value at the current record (NULL when there is none).
+  Valor Le() const;
+
+  Dataset* ds_;
+  std::string campo_;
+  bool carregando_ = false;
+};
+
+// A data-bound edit. With a mask, `pontuacaoGuardada` tells whether the mask's punctuation
+// is stored with the digits or only the digits are.
+class DBEdit : public QLineEdit, public ControleDados {
+  Q_OBJECT
+ public:
+  DBEdit(Dataset* ds, const std::string& campo, int tamanho, QWidget* pai = nullptr);
+  // `mascara` in Qt's notation (0 a digit that must be typed, 9 one that may be).
+  void DefineMascara(const QString& mascara, bool pontuacaoGuardada);
+  void DefineMaiusculas(bool sim) { maiusculas_ = sim; }
+  // Only digits are typed (integer columns).
+  void DefineSoDigitos();
+  void Carrega() override;
+  // The value this edit's text stands for (NULL when nothing was typed).
+  Valor ValorDigitado() const;
+
+ private:
+  void Editado();
+  bool mascarada_ = false;
+  bool pontuacaoGuardada_ = true;
+  bool maiusculas_ = false;
+};
+
+// A data-bound date edit with a calendar; an empty date shows blank.
+class DBDateEdit : public QDateEdit, public ControleDados {
+  Q_OBJECT
+ public:
+  DBDateEdit(Dataset* ds, const std::string& campo, QWidget* pai = nullptr);
+  void Carrega() override;
+  // An empty date.
+  void Limpa();
+
+ protected:
+  // Delete empties the date.
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void Alterada(QDate d);
+};
+
+// A data-bound drop-down list of fixed choices (no typing).
+class DBComboBox : public QComboBox, public ControleDados {
+  Q_OBJECT
+ public:
+  DBComboBox(Dataset* ds, const std::string& campo, const QStringList& itens, QWidget* pai = nullptr);
+  void Carrega() override;
+
+ private:
+  void Escolhido(int i);
+};
+
+// The value of the dynamic property "tag" of a widget (0 when unset).
+int Tag(const QObject* o);
+void DefineTag(QObject* o, int tag);
+
+// Every control owned by `janela`, in creation order, put in read mode or edit mode by its
+// class: data-bound edits, combos and date edits; plain edits and memos; plain combos;
+// check boxes and tool buttons; grids by their tag; buttons by their name and tag.
+void Bloqueia_Campos(QWidget* janela);
+void Desbloqueia_Campos(QWidget* janela);
+
+// Grid model over some fields of a dataset. The rows are read when the model is reset
+// (Recarrega), with the dataset in browse state; row colours alternate by record number.
+class ModeloDataset : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  struct Coluna {
+    std::string campo;
+    QString titulo;
+  };
+  ModeloDataset(Dataset* ds, std::vector<Coluna> colunas, QObject* pai = nullptr);
+  void Recarrega();
+
+  int rowCount(const QModelIndex& = {}) const override;
+  int columnCount(const QModelIndex& = {}) const override;
+  QVariant data(const QModelIndex& i, int papel) const override;
+  QVariant headerData(int secao, Qt::Orientation o, int papel) const override;
+
+ private:
+  Dataset* ds_;
+  std::vector<Coluna> colunas_;
+  std::vector<std::vector<QString>> linhas_;
+};
+
+}  // namespace gerador
