@@ -20,6 +20,12 @@
 #include "app/gera_txt_janela.h"
 #include "app/mensagens.h"
 #include "app/relatorio_log.h"
+#include "config/catec.h"
+#include "config/catec_importa.h"
+#include "config/config_rec.h"
+#include "config/extras.h"
+#include "config/fonte_recursos.h"
+#include "config/unidade_orcamentaria.h"
 #include "data/dm.h"
 #include "generation/funcoes.h"
 
@@ -112,9 +118,8 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   AdvSmoothButton4 = Botao(gConfig, lCfg, "AdvSmoothButton4", "Fonte de Recursos");
   AdvSmoothButton5 = Botao(gConfig, lCfg, "AdvSmoothButton5", "Extras Orçamentárias");
   lCfg->addStretch();
-  // The configuration windows are not part of this program yet.
-  for (QPushButton* b : {SmEntidades, AdvSmoothButton1, AdvSmoothButton2, AdvSmoothButton6, AdvSmoothButton3,
-                         AdvSmoothButton4, AdvSmoothButton5})
+  // The entity window is not part of this program yet.
+  for (QPushButton* b : {SmEntidades})
     b->setEnabled(false);
   RzGroupBar1->addItem(gGerador, QStringLiteral("Gerador CSV"));
   RzGroupBar1->addItem(gConfig, QString::fromUtf8("Configurações"));
@@ -167,6 +172,12 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   connect(SmGeraTXT, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmGeraTXTClick);
   connect(SmLogErros, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmLogErrosClick);
   connect(SbSair, &QToolButton::clicked, this, &TFRM_PRINCIPAL::SbSairClick);
+  connect(AdvSmoothButton1, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_config_rec>(); });
+  connect(AdvSmoothButton2, &QPushButton::clicked, this, [this] { AbreConfiguracao<TFrm_Catec>(); });
+  connect(AdvSmoothButton6, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_catec_importa>(); });
+  connect(AdvSmoothButton3, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_unidadeorcamentaria>(); });
+  connect(AdvSmoothButton4, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_fonterecursos>(); });
+  connect(AdvSmoothButton5, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_extras>(); });
 }
 
 TFRM_PRINCIPAL::~TFRM_PRINCIPAL() {
