@@ -11,6 +11,7 @@ namespace gerador {
 std::string DadosDemoPlanejamento();
 std::string DadosDemoExecucao();
 void EscreveArquivosDemoPlanejamento(const std::string& base);
+void EscreveTabelasTceDemo(const std::string& base);
 
 const char* const kAnoDemo = "2012";
 const char* const kMunicipioDemo = "1342";
@@ -70,6 +71,7 @@ std::string ConstroiDemo(const std::string& pasta) {
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
   EscreveArquivosDemoPlanejamento(base);
+  EscreveTabelasTceDemo(base);
   return ini;
 }
 

@@ -9,6 +9,7 @@
 #include "data/configuracao.h"
 #include "data/pacote_xml.h"
 #include "db/banco.h"
+#include "db/demo.h"
 #include "tests/fixture.h"
 
 namespace gerador::teste {
@@ -298,6 +299,34 @@ TEST_F(MapeamentoCodigos, ImportacaoComCodigoCurtoNaoGravaNada) {
 TEST_F(MapeamentoCodigos, ImportacaoSemArquivoFalhaAoAbrir) {
   RegrasCatecImporta r(con_);
   EXPECT_THROW(r.ABRIR_XML(), ErroPacote);
+}
+
+}  // namespace
+}  // namespace gerador::teste
+
+namespace gerador::teste {
+namespace {
+
+// The demo ships the court's classification: it imports cleanly, and a second time adds nothing.
+TEST(MapeamentoDemo, TabelasDoTceDaDemonstracaoImportam) {
+  const std::string pasta = PastaTemporaria("gerador-demo-tce");
+  Configuracao::DefineArquivo(ConstroiDemo(pasta));
+  {
+    Conexao con;
+    con.Abre(ParametrosLocais(pasta + "ARQ" + kAnoDemo + "/TAVO" + kAnoDemo + ".FDB"));
+    RegrasCatecImporta r(con);
+    r.ABRIR_XML();
+    ResultadoGravacao g = r.Importa();
+    EXPECT_TRUE(g.confirmada) << g.erro << (g.recusas.empty() ? "" : g.recusas[0]);
+    const int linhas = r.CdsCat.RecordCount();
+    g = r.Importa();
+    EXPECT_TRUE(g.confirmada) << g.erro << (g.recusas.empty() ? "" : g.recusas[0]);
+    EXPECT_EQ(r.CdsCat.RecordCount(), linhas);
+    for (r.CdsXml.First(); !r.CdsXml.Eof(); r.CdsXml.Next())
+      EXPECT_TRUE(r.Existe(r.CdsXml.FieldByName("CODIGO").AsString()));
+  }
+  Configuracao::DefineArquivo("");
+  std::filesystem::remove_all(pasta);
 }
 
 }  // namespace
