@@ -34,7 +34,7 @@ Tfrm_config_rec::Tfrm_config_rec(QWidget* parent) : QWidget(parent), regras(DM->
   DbgFichas->setObjectName(QStringLiteral("DbgFichas"));
   DbgFichas->setColumnWidth(0, 140);
   DbgFichas->setColumnWidth(1, 120);
-  DbgFichas->setColumnWidth(2, 520);
+  DbgFichas->setColumnWidth(2, 440);
   raiz->addWidget(DbgFichas, 1);
   connect(DbgFichas, &GradeDataset::TeclaPressionada, this, &Tfrm_config_rec::DbgFichasKeyDown);
   connect(DbgFichas->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_config_rec::DbgFichasTitleClick);

@@ -15,8 +15,8 @@ namespace gerador {
 
 PesquisaTceJanela::PesquisaTceJanela(QWidget* dono, const Textos& t) : QWidget(dono, Qt::Window) {
   setWindowTitle(t.caption);
-  resize(720, 480);
-  move(120, 120);
+  resize(640, 360);
+  move(370, 330);
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
   Titulo = BarraTitulo(t.titulo, this);
@@ -59,7 +59,7 @@ PesquisaTceJanela::PesquisaTceJanela(QWidget* dono, const Textos& t) : QWidget(d
   Grade = new GradeDataset(pesquisa.Cds, modelo, this);
   Grade->setObjectName(t.colunaTipo ? QStringLiteral("DBCatec") : QStringLiteral("DBREC"));
   Grade->setColumnWidth(0, 130);
-  Grade->setColumnWidth(1, 460);
+  Grade->setColumnWidth(1, 420);
   Grade->installEventFilter(this);
   raiz->addWidget(Grade, 1);
 
