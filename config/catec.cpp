@@ -76,7 +76,11 @@ void TFrm_Catec::DbgFichasKeyDown(QKeyEvent* e) {
     AbrePesquisa();
   } else if (e->key() == Qt::Key_Delete) {
     e->accept();
-    if (regras.ApagaCodigo()) DbgFichas->Atualiza();
+    try {
+      if (regras.ApagaCodigo()) DbgFichas->Atualiza();
+    } catch (const std::exception& ex) {
+      MostraMensagem(this, ex.what(), "Erro", Icone::Erro);
+    }
   }
 }
 
@@ -85,7 +89,11 @@ void TFrm_Catec::AbrePesquisa() {
     Pesquisa = new TFrm_Pesq_catec(this);
     Pesquisa->aoTransferir = [this] {
       if (!Pesquisa) return;
-      regras.Transfere(Pesquisa->pesquisa);
+      try {
+        regras.Transfere(Pesquisa->pesquisa);
+      } catch (const std::exception& e) {
+        MostraMensagem(Pesquisa, e.what(), "Erro", Icone::Erro);
+      }
       DbgFichas->Atualiza();
     };
   }

@@ -87,7 +87,11 @@ void Tfrm_config_rec::DbgFichasKeyDown(QKeyEvent* e) {
     AbrePesquisa();
   } else if (e->key() == Qt::Key_Delete) {
     e->accept();
-    if (regras.ApagaCodigo()) DbgFichas->Atualiza();
+    try {
+      if (regras.ApagaCodigo()) DbgFichas->Atualiza();
+    } catch (const std::exception& ex) {
+      MostraMensagem(this, ex.what(), "Erro", Icone::Erro);
+    }
   }
 }
 
@@ -96,9 +100,13 @@ void Tfrm_config_rec::AbrePesquisa() {
     Pesquisa = new Tfrm_pesq_rec(this);
     Pesquisa->aoTransferir = [this] {
       if (!Pesquisa) return;
-      if (auto aviso = regras.Transfere(Pesquisa->pesquisa)) {
-        MostraMensagem(Pesquisa, aviso->texto, aviso->titulo, Icone::Informacao);
-        return;
+      try {
+        if (auto aviso = regras.Transfere(Pesquisa->pesquisa)) {
+          MostraMensagem(Pesquisa, aviso->texto, aviso->titulo, Icone::Informacao);
+          return;
+        }
+      } catch (const std::exception& e) {
+        MostraMensagem(Pesquisa, e.what(), "Erro", Icone::Erro);
       }
       DbgFichas->Atualiza();
     };

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
+#include "app/mensagens.h"
+#include "config/regras/gravacao.h"
+
 namespace gerador {
 
 const QColor kAmarelo(248, 238, 184);
@@ -106,7 +109,12 @@ bool ModeloDataset::setData(const QModelIndex& i, const QVariant& v, int papel) 
   if (papel != Qt::EditRole || !i.isValid() || !colunas_[i.column()].editavel || !aoEditar) return false;
   if (!ds_.Active() || i.row() >= ds_.RecordCount()) return false;
   ds_.SetRecNo(i.row() + 1);
-  aoEditar(i.column(), v.toString().toStdString());
+  try {
+    aoEditar(i.column(), v.toString().toStdString());
+  } catch (const std::exception& e) {
+    if (ds_.State() != EstadoDataset::Browse) ds_.Cancel();
+    MostraMensagem(nullptr, e.what(), "Erro", Icone::Erro);
+  }
   emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
   return true;
 }
@@ -226,12 +234,6 @@ void FechaJanela(QWidget* janela) {
   janela->close();
 }
 
-}  // namespace gerador
-
-#include "app/mensagens.h"
-#include "config/regras/gravacao.h"
-
-namespace gerador {
 
 void MostraGravacao(QWidget* pai, const ResultadoGravacao& r) {
   if (!r.erro.empty()) {

@@ -106,10 +106,6 @@ char CaractereTecla(const QKeyEvent* e);
 
 extern const QColor kAmarelo, kVerdeClaro, kSalmao, kSalmaoClaro, kTurquesa, kAzul;
 
-}  // namespace gerador
-
-namespace gerador {
-
 struct ResultadoGravacao;
 
 // The "&OK" save of the budget unit, source-of-funds and extra-budgetary windows: the
