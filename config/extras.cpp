@@ -115,6 +115,8 @@ Tfrm_extras::Tfrm_extras(QWidget* parent) : QWidget(parent), regras(DM->Conexao)
       campo.SetAsString(texto);
     ds.Post();
   };
+  const int larguras[] = {60, 60, 70, 240, 70, 70, 180, 110, 180, 120};
+  for (int c = 0; c < 10; ++c) DBGrid1->setColumnWidth(c, larguras[c]);
   raiz->addWidget(DBGrid1, 1);
 
   auto* barra = new QHBoxLayout;

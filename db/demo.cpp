@@ -12,6 +12,7 @@ std::string DadosDemoPlanejamento();
 std::string DadosDemoExecucao();
 void EscreveArquivosDemoPlanejamento(const std::string& base);
 void EscreveTabelasTceDemo(const std::string& base);
+std::string DadosDemoMapeamentos();
 
 const char* const kAnoDemo = "2012";
 const char* const kMunicipioDemo = "1342";
@@ -67,7 +68,8 @@ std::string ConstroiDemo(const std::string& pasta) {
   const std::string banco = dirAno + SeparadorLocal() + "TAVO" + kAnoDemo + ".FDB";
   std::error_code ec;
   fs::remove(banco, ec);
-  CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao());
+  CriaBancoDoEsquema(banco, std::string(kDadosDemo) + DadosDemoPlanejamento() + DadosDemoExecucao() +
+                                DadosDemoMapeamentos());
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
   EscreveArquivosDemoPlanejamento(base);

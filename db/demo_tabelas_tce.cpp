@@ -26,6 +26,19 @@ DefCampo Texto(const char* nome, int tamanho) { return {nome, TipoCampo::String,
 
 }  // namespace
 
+// Extra-budgetary revenue allocations of the demo, for the window that classifies them.
+std::string DadosDemoMapeamentos() {
+  return R"SQL(
+INSERT INTO EXTRA (EXTRA, DESCRICAO) VALUES (9901, 'INSS RETIDO DE SERVIDORES');
+INSERT INTO EXTRA (EXTRA, DESCRICAO) VALUES (9902, 'ISSQN RETIDO NA FONTE');
+INSERT INTO EXTRA (EXTRA, DESCRICAO) VALUES (9903, 'CONSIGNAÇÃO - EMPRÉSTIMOS BANCÁRIOS');
+INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO, TIPO_TCE, SUBTIPO_TCE, DESC_SUBTIPO_TCE)
+VALUES (9901, NULL, 1, 'S', '218810100', '01', '0001', 'INSS');
+INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO) VALUES (9902, NULL, 1, 'S', '218810400');
+INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO) VALUES (9903, NULL, 2, 'S', '218810900');
+)SQL";
+}
+
 void EscreveTabelasTceDemo(const std::string& base) {
   const std::string pasta = base + "TABDEF" + std::string(1, SeparadorLocal());
 

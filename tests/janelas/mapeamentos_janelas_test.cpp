@@ -153,14 +153,23 @@ TEST_F(MapeamentoJanelas, BotoesDaJanelaPrincipalAbremCadaJanela) {
                {w.AdvSmoothButton4, "gerador::Tfrm_fonterecursos"},
                {w.AdvSmoothButton5, "gerador::Tfrm_extras"}};
   QPointer<QWidget> anterior;
+  QPointer<QWidget> pesquisa;
   for (const auto& c : casos) {
     ASSERT_TRUE(c.botao->isEnabled()) << c.classe;
     c.botao->click();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(w.JanelaFilha(), nullptr) << c.classe;
     EXPECT_STREQ(w.JanelaFilha()->metaObject()->className(), c.classe);
     EXPECT_TRUE(anterior.isNull()) << c.classe;
+    // The search window of the mapping window before went with it.
+    EXPECT_TRUE(pesquisa.isNull()) << c.classe;
     anterior = w.JanelaFilha();
+    if (auto* rec = qobject_cast<Tfrm_config_rec*>(w.JanelaFilha())) {
+      Tecla(rec->DbgFichas, Qt::Key_F3);
+      pesquisa = rec->Pesquisa.data();
+      ASSERT_FALSE(pesquisa.isNull());
+    }
   }
   EXPECT_TRUE(Textos().empty()) << Textos()[0];
 }
