@@ -192,6 +192,11 @@ QWidget* DelegadoTeclas::createEditor(QWidget* pai, const QStyleOptionViewItem&,
 }
 
 bool DelegadoTeclas::eventFilter(QObject* o, QEvent* e) {
+  // Esc while a cell is edited undoes the cell; it does not reach the window's Cancelar.
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    e->accept();
+    return true;
+  }
   if (e->type() == QEvent::KeyPress && aceita_) {
     auto* k = static_cast<QKeyEvent*>(e);
     const char c = CaractereTecla(k);

@@ -217,6 +217,15 @@ TEST_F(MapeamentoJanelas, UnidadeRecusadaMostraORecusoENaoGrava) {
   EXPECT_EQ(Le("SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '02'"), "1");
   EXPECT_EQ(Le("SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '05'"), "3");
 
+  // Esc in a cell being edited undoes the cell only; Esc elsewhere is "&Cancelar".
+  j->DBGrid1->setCurrentIndex(j->DBGrid1->model()->index(0, 2));
+  j->DBGrid1->edit(j->DBGrid1->currentIndex());
+  QWidget* editor = j->DBGrid1->indexWidget(j->DBGrid1->currentIndex());
+  ASSERT_NE(editor, nullptr);
+  QKeyEvent sobrepoe(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &sobrepoe);
+  EXPECT_TRUE(sobrepoe.isAccepted());
+  j->DBGrid1->EncerraEdicao();
   Digita(j->DBGrid1, 0, 2, QStringLiteral("9"));
   j->btncancelar->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
