@@ -21,6 +21,12 @@
 #include "app/mensagens.h"
 #include "app/relatorio_log.h"
 #include "config/entidade.h"
+#include "config/catec.h"
+#include "config/catec_importa.h"
+#include "config/config_rec.h"
+#include "config/extras.h"
+#include "config/fonte_recursos.h"
+#include "config/unidade_orcamentaria.h"
 #include "data/dm.h"
 #include "generation/funcoes.h"
 
@@ -113,10 +119,6 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   AdvSmoothButton4 = Botao(gConfig, lCfg, "AdvSmoothButton4", "Fonte de Recursos");
   AdvSmoothButton5 = Botao(gConfig, lCfg, "AdvSmoothButton5", "Extras Orçamentárias");
   lCfg->addStretch();
-  // The configuration windows not yet part of this program.
-  for (QPushButton* b : {AdvSmoothButton1, AdvSmoothButton2, AdvSmoothButton6, AdvSmoothButton3,
-                         AdvSmoothButton4, AdvSmoothButton5})
-    b->setEnabled(false);
   RzGroupBar1->addItem(gGerador, QStringLiteral("Gerador CSV"));
   RzGroupBar1->addItem(gConfig, QString::fromUtf8("Configurações"));
   RzGroupBar1->setCurrentIndex(0);
@@ -169,6 +171,12 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   connect(SmLogErros, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmLogErrosClick);
   connect(SmEntidades, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmEntidadesClick);
   connect(SbSair, &QToolButton::clicked, this, &TFRM_PRINCIPAL::SbSairClick);
+  connect(AdvSmoothButton1, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_config_rec>(); });
+  connect(AdvSmoothButton2, &QPushButton::clicked, this, [this] { AbreConfiguracao<TFrm_Catec>(); });
+  connect(AdvSmoothButton6, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_catec_importa>(); });
+  connect(AdvSmoothButton3, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_unidadeorcamentaria>(); });
+  connect(AdvSmoothButton4, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_fonterecursos>(); });
+  connect(AdvSmoothButton5, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_extras>(); });
 }
 
 TFRM_PRINCIPAL::~TFRM_PRINCIPAL() {

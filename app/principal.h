@@ -69,6 +69,12 @@ class TFRM_PRINCIPAL : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // Opens a configuration window as the child window (not under a running generation).
+  template <class Janela>
+  void AbreConfiguracao() {
+    if (ExecucaoEmAndamento()) return;
+    AbreJanela(new Janela);
+  }
   void AtualizaRelogio();
   void RolaTexto();
 

@@ -144,7 +144,7 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DefineTag(DBGrid1, 99);
-  modelo_ = new ModeloDataset(ent, {{"EMPRESA", QStringLiteral("Entidade")}, {"NOME", QStringLiteral("Nome da Entidade")}},
+  modelo_ = new ModeloGradeEntidades(ent, {{"EMPRESA", QStringLiteral("Entidade")}, {"NOME", QStringLiteral("Nome da Entidade")}},
                               this);
   DBGrid1->setModel(modelo_);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

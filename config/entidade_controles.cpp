@@ -244,10 +244,10 @@ void Desbloqueia_Campos(QWidget* janela) { DefineModo(janela, true); }
 
 // ---------------------------------------------------------------- grid model
 
-ModeloDataset::ModeloDataset(Dataset* ds, std::vector<Coluna> colunas, QObject* pai)
+ModeloGradeEntidades::ModeloGradeEntidades(Dataset* ds, std::vector<Coluna> colunas, QObject* pai)
     : QAbstractTableModel(pai), ds_(ds), colunas_(std::move(colunas)) {}
 
-void ModeloDataset::Recarrega() {
+void ModeloGradeEntidades::Recarrega() {
   beginResetModel();
   linhas_.clear();
   if (ds_ && ds_->Active() && ds_->State() == EstadoDataset::Browse && !ds_->IsEmpty()) {
@@ -262,14 +262,14 @@ void ModeloDataset::Recarrega() {
   endResetModel();
 }
 
-int ModeloDataset::rowCount(const QModelIndex& p) const {
+int ModeloGradeEntidades::rowCount(const QModelIndex& p) const {
   return p.isValid() ? 0 : static_cast<int>(linhas_.size());
 }
-int ModeloDataset::columnCount(const QModelIndex& p) const {
+int ModeloGradeEntidades::columnCount(const QModelIndex& p) const {
   return p.isValid() ? 0 : static_cast<int>(colunas_.size());
 }
 
-QVariant ModeloDataset::data(const QModelIndex& i, int papel) const {
+QVariant ModeloGradeEntidades::data(const QModelIndex& i, int papel) const {
   if (!i.isValid() || i.row() >= rowCount()) return {};
   switch (papel) {
     case Qt::DisplayRole: return linhas_[i.row()][i.column()];
@@ -280,7 +280,7 @@ QVariant ModeloDataset::data(const QModelIndex& i, int papel) const {
   }
 }
 
-QVariant ModeloDataset::headerData(int secao, Qt::Orientation o, int papel) const {
+QVariant ModeloGradeEntidades::headerData(int secao, Qt::Orientation o, int papel) const {
   if (papel != Qt::DisplayRole) return {};
   if (o == Qt::Horizontal && secao >= 0 && secao < columnCount()) return colunas_[secao].titulo;
   return {};

@@ -100,14 +100,14 @@ void Desbloqueia_Campos(QWidget* janela);
 
 // Grid model over some fields of a dataset. The rows are read when the model is reset
 // (Recarrega), with the dataset in browse state; row colours alternate by record number.
-class ModeloDataset : public QAbstractTableModel {
+class ModeloGradeEntidades : public QAbstractTableModel {
   Q_OBJECT
  public:
   struct Coluna {
     std::string campo;
     QString titulo;
   };
-  ModeloDataset(Dataset* ds, std::vector<Coluna> colunas, QObject* pai = nullptr);
+  ModeloGradeEntidades(Dataset* ds, std::vector<Coluna> colunas, QObject* pai = nullptr);
   void Recarrega();
 
   int rowCount(const QModelIndex& = {}) const override;

@@ -209,7 +209,13 @@ const std::vector<int>& Dataset::IndiceIgualdade(int campo, const Valor& valor) 
 
 bool Dataset::Visivel(const Registro& r) const {
   if (r.situacao == Situacao::Excluida) return false;
+  if (filtrado_ && aoFiltrar_ && !aoFiltrar_(r.atual)) return false;
   return !expressao_ || expressao_->Avalia(r.atual);
+}
+
+void Dataset::SetOnFilterRecord(std::function<bool(const Linha&)> f) {
+  aoFiltrar_ = std::move(f);
+  if (Active() && filtrado_) Reconstroi();
 }
 
 void Dataset::Reconstroi(int manterRegistro) {
@@ -225,7 +231,7 @@ void Dataset::Reconstroi(int manterRegistro) {
   } else {
     visao_.reserve(registros_.size());
     for (int i = 0; i < static_cast<int>(registros_.size()); ++i)
-      if (registros_[i].situacao != Situacao::Excluida) visao_.push_back(i);
+      if (Visivel(registros_[i])) visao_.push_back(i);
   }
   if (!ordem_.empty()) {
     std::stable_sort(visao_.begin(), visao_.end(), [&](int a, int b) {

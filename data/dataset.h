@@ -135,6 +135,10 @@ class Dataset {
   const std::string& Filter() const { return filtro_; }
   void SetFiltered(bool f);
   bool Filtered() const { return filtrado_; }
+  // A filter written as code (the OnFilterRecord event): while Filtered, a row shows only
+  // when this returns true for it (and the filter text, when there is one, accepts it).
+  // Values given by a user are compared here as they are, never spliced into a text.
+  void SetOnFilterRecord(std::function<bool(const Linha&)> f);
 
   // ----- locate, sort, find
   // `campos` names one or several fields separated by ';'.
@@ -205,6 +209,7 @@ class Dataset {
   std::string filtro_;
   bool filtrado_ = false;
   std::unique_ptr<ExpressaoFiltro> expressao_;
+  std::function<bool(const Linha&)> aoFiltrar_;
 
   std::string indiceCampos_;
   std::vector<int> ordem_;     // field indices of the sort

@@ -15,6 +15,8 @@ std::string DadosDemoContas();
 std::string DadosDemoContratos();
 std::string DadosDemoLicitacoes();
 void EscreveArquivosDemoPlanejamento(const std::string& base);
+void EscreveTabelasTceDemo(const std::string& base);
+std::string DadosDemoMapeamentos();
 
 const char* const kAnoDemo = "2012";
 const char* const kMunicipioDemo = "1342";
@@ -75,10 +77,12 @@ std::string ConstroiDemo(const std::string& pasta) {
                                 DadosDemoPagamentos() +
                                 DadosDemoContas() +
                                 DadosDemoContratos() +
-                                DadosDemoLicitacoes());
+                                DadosDemoLicitacoes() +
+                                DadosDemoMapeamentos());
   const std::string ini = base + "tavo.ini";
   EscreveTavoIni(ini, kAnoDemo, base);
   EscreveArquivosDemoPlanejamento(base);
+  EscreveTabelasTceDemo(base);
   return ini;
 }
 

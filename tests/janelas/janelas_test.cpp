@@ -127,7 +127,7 @@ TEST_F(JanelaTest, JanelaPrincipalConectaEMostraExercicioEVersao) {
   EXPECT_EQ(w.RzGroupBar1->currentIndex(), 0);
   EXPECT_EQ(T(w.RzGroupBar1->itemText(1)), "Configurações");
   EXPECT_TRUE(w.SmGeraTXT->isEnabled());
-  EXPECT_FALSE(w.AdvSmoothButton1->isEnabled());
+  EXPECT_TRUE(w.AdvSmoothButton1->isEnabled());
   EXPECT_EQ(T(w.AdvSmoothButton1->text()), "Código da Receitas ");
   EXPECT_TRUE(w.PCenter->isVisible());
 }

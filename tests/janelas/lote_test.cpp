@@ -118,11 +118,15 @@ TEST_F(LoteTest, DuasEntidadesTresMesesDaoSeisArquivosSeisLogsEResumo) {
     EXPECT_EQ(e["situacao"].toString().toStdString(), "concluída");
     EXPECT_EQ(e["arquivo"].toString().toStdString(), saida_ + nome + ".ZIP");
     EXPECT_EQ(e["log"].toString().toStdString(), saida_ + nome + ".ERROLOG.XML");
-    EXPECT_EQ(e["registros_log"].toInt(-1), 0);
     EXPECT_GT(e["linhas"].toInt(), 0);
     ASSERT_TRUE(fs::exists(saida_ + nome + ".ZIP")) << nome;
     EXPECT_EQ(LeEntradasZip(saida_ + nome + ".ZIP").size(), static_cast<size_t>(e["arquivos"].toInt()));
-    EXPECT_NE(LeArquivo(saida_ + nome + ".ERROLOG.XML").find("<DATAPACKET"), std::string::npos) << nome;
+    // The copy of the log holds this run's records, as many as the summary says.
+    const std::string log = LeArquivo(saida_ + nome + ".ERROLOG.XML");
+    EXPECT_NE(log.find("<DATAPACKET"), std::string::npos) << nome;
+    size_t registros = 0;
+    for (size_t p = log.find("<ROW "); p != std::string::npos; p = log.find("<ROW ", p + 1)) ++registros;
+    EXPECT_EQ(registros, static_cast<size_t>(e["registros_log"].toInt(-1))) << nome;
   }
   // The summary on the terminal, one row per run.
   EXPECT_NE(saida.find("Resumo das gerações"), std::string::npos);

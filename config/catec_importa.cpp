@@ -1,0 +1,146 @@
+#include "config/catec_importa.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/mensagens.h"
+#include "config/grade_dataset.h"
+#include "data/dm.h"
+
+namespace gerador {
+
+namespace {
+
+// Suspends a widget's painting while it lives, and resumes it however the scope ends.
+class SuspendeAtualizacao {
+ public:
+  explicit SuspendeAtualizacao(QWidget* w) : w_(w) { w_->setUpdatesEnabled(false); }
+  ~SuspendeAtualizacao() { w_->setUpdatesEnabled(true); }
+
+ private:
+  QWidget* w_;
+};
+
+}  // namespace
+
+Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent) : QWidget(parent), regras(DM->Conexao) {
+  setObjectName(QStringLiteral("frm_catec_importa"));
+  setWindowTitle(QStringLiteral("frm_catec_importa"));
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  Titulo = BarraTitulo(QString::fromUtf8("Importação de Tabela de Categoria Econômica do TCE"), this);
+  raiz->addWidget(Titulo);
+
+  std::vector<ColunaGrade> colunas = {
+      {"CODIGO", QString::fromUtf8("Categoria Econômica")},
+      {"DESCRICAO", QString::fromUtf8("Descrição da Categoria Econômica")},
+      {"TIPO", QStringLiteral("Tipo")},
+  };
+  auto* modelo = new ModeloDataset(regras.CdsXml, colunas);
+  Dataset& xml = regras.CdsXml;
+  modelo->fundoLinha = [](int linha) {
+    return (linha + 1) % 2 == 1 ? QColor(239, 239, 230) : QColor(247, 247, 239);
+  };
+  modelo->corTexto = [this, &xml](int linha) {
+    const int atual = xml.RecNo();
+    xml.SetRecNo(linha + 1);
+    const bool existe = regras.Existe(xml.FieldByName("CODIGO").AsString());
+    xml.SetRecNo(atual);
+    return existe ? QColor(Qt::red) : QColor(Qt::black);
+  };
+  Dbxml = new GradeDataset(regras.CdsXml, modelo, this);
+  Dbxml->setObjectName(QStringLiteral("Dbxml"));
+  Dbxml->setToolTip(QString::fromUtf8(
+      "Grade de Categoria Econômica do TCE.\n\n1 - Linhas Vermelhas: Registros que já existem na base de dados.\n\n"
+      "2 - Linhas Pretas: Registros a serem importados para a base de dados."));
+  Dbxml->setStyleSheet(QStringLiteral(
+      "QTableView::item:selected { background: rgb(247,222,156); color: palette(text); }"));
+  Dbxml->setColumnWidth(0, 150);
+  Dbxml->setColumnWidth(1, 560);
+  raiz->addWidget(Dbxml, 1);
+  connect(Dbxml->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_catec_importa::DbxmlTitleClick);
+
+  auto* legenda = new QHBoxLayout;
+  legenda->setContentsMargins(8, 2, 8, 2);
+  auto* caixa = new QLabel(this);
+  caixa->setFixedSize(14, 14);
+  caixa->setStyleSheet(QStringLiteral("background: red;"));
+  Legenda = new QLabel(QString::fromUtf8("Linhas Vermelhas - Registros já existentes na base."), this);
+  legenda->addWidget(caixa);
+  legenda->addWidget(Legenda);
+  legenda->addStretch();
+  raiz->addLayout(legenda);
+
+  auto* barra = new QHBoxLayout;
+  barra->setContentsMargins(8, 4, 8, 8);
+  Progresso = new QProgressBar(this);
+  Progresso->setObjectName(QStringLiteral("Progresso"));
+  Progresso->setValue(0);
+  barra->addWidget(Progresso, 1);
+  BtnConfirma = new QPushButton(QStringLiteral("Importar Dados"), this);
+  BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
+  BtnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+  BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+  barra->addWidget(BtnConfirma);
+  barra->addWidget(BtnFechar);
+  raiz->addLayout(barra);
+  connect(BtnConfirma, &QPushButton::clicked, this, &Tfrm_catec_importa::BtnConfirmaClick);
+  connect(BtnFechar, &QPushButton::clicked, this, &Tfrm_catec_importa::BtnFecharClick);
+
+  FormCreate();
+}
+
+void Tfrm_catec_importa::FormCreate() {
+  try {
+    regras.ABRIR_XML();
+  } catch (const std::exception& e) {
+    MostraMensagem(this, e.what(), "Erro", Icone::Erro);
+  }
+  Dbxml->Atualiza();
+  Dbxml->VaiPara(0);
+}
+
+void Tfrm_catec_importa::DbxmlTitleClick(int coluna) {
+  const auto& c = Dbxml->Modelo()->Colunas();
+  if (coluna < 0 || coluna >= static_cast<int>(c.size())) return;
+  regras.DbxmlTitleClick(c[coluna].campo);
+  Dbxml->Modelo()->Recarrega();
+  Dbxml->VaiPara(0);
+}
+
+void Tfrm_catec_importa::BtnConfirmaClick() {
+  ResultadoGravacao r;
+  {
+    SuspendeAtualizacao suspensa(Dbxml);
+    try {
+      r = regras.Importa([this](int feito, int total) {
+        Progresso->setMaximum(std::max(total, 1));
+        Progresso->setValue(feito);
+      });
+    } catch (const std::exception& e) {
+      r.erro = e.what();
+    }
+  }
+  Dbxml->Atualiza();
+  if (r.confirmada) {
+    BtnFechar->setEnabled(true);
+    BtnFechar->setText(QStringLiteral("Fechar"));
+    MostraMensagem(this, "Salvo com sucesso!", "", Icone::Informacao);
+    Progresso->setValue(0);
+    return;
+  }
+  if (!r.erro.empty()) {
+    MostraMensagem(this, r.erro, "Erro", Icone::Erro);
+    return;
+  }
+  MostraMensagem(this, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
+}
+
+void Tfrm_catec_importa::BtnFecharClick() { FechaJanela(this); }
+
+}  // namespace gerador

@@ -1,0 +1,120 @@
+#pragma once
+// What the configuration windows share: a table model over a client dataset, an editor
+// that takes only the keys a column accepts, the gradient title bar, and closing the window.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "data/dataset.h"
+
+class QLabel;
+
+namespace gerador {
+
+struct ColunaGrade {
+  std::string campo;   // field shown (and written, for an edited column)
+  QString titulo;
+  QColor fundo;        // invalid: the grid's own
+  Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+  bool editavel = false;
+  bool tituloNegrito = false;
+  // A value looked up elsewhere instead of the field's (the row as its argument).
+  std::function<QString(Dataset&)> consulta;
+};
+
+// Rows of the dataset in its current order, one column per ColunaGrade. Reading a cell
+// leaves the dataset's current row where it was. An edited cell goes to `aoEditar`
+// (dataset positioned on the row), which checks the text and writes it.
+class ModeloDataset : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  ModeloDataset(Dataset& ds, std::vector<ColunaGrade> colunas, QObject* pai = nullptr);
+
+  int rowCount(const QModelIndex& pai = {}) const override;
+  int columnCount(const QModelIndex& pai = {}) const override;
+  QVariant data(const QModelIndex& i, int papel) const override;
+  QVariant headerData(int secao, Qt::Orientation o, int papel) const override;
+  Qt::ItemFlags flags(const QModelIndex& i) const override;
+  bool setData(const QModelIndex& i, const QVariant& v, int papel) override;
+
+  const std::vector<ColunaGrade>& Colunas() const { return colunas_; }
+  // The rows changed under the model (reopened, sorted, filtered, edited).
+  void Recarrega();
+
+  std::function<void(int coluna, const std::string& texto)> aoEditar;
+  // Background and text colour of a row, when the window decides them (empty: the columns').
+  std::function<QColor(int linha)> fundoLinha;
+  std::function<QColor(int linha)> corTexto;
+
+ private:
+  Dataset& ds_;
+  std::vector<ColunaGrade> colunas_;
+};
+
+// A grid over a ModeloDataset whose current row is the dataset's current row.
+class GradeDataset : public QTableView {
+  Q_OBJECT
+
+ public:
+  GradeDataset(Dataset& ds, ModeloDataset* modelo, QWidget* pai = nullptr);
+  ModeloDataset* Modelo() const { return modelo_; }
+  // Reloads the model and selects the dataset's current row.
+  void Atualiza();
+  // Moves the dataset and the grid to row `linha` (0-based).
+  void VaiPara(int linha);
+  // Writes the cell being edited, if any, and closes its editor (before a save).
+  void EncerraEdicao();
+
+ signals:
+  void TeclaPressionada(QKeyEvent* e);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  Dataset& ds_;
+  ModeloDataset* modelo_;
+};
+
+// The editor of an edited column: a line edit of at most `tamanho` characters that drops
+// the character keys `aceita` refuses (Backspace arrives as '\b', Enter as '\r').
+class DelegadoTeclas : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  DelegadoTeclas(std::function<bool(char)> aceita, int tamanho, QObject* pai = nullptr);
+  QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& op, const QModelIndex& i) const override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  std::function<bool(char)> aceita_;
+  int tamanho_;
+};
+
+// The gradient title bar of a configuration window.
+QLabel* BarraTitulo(const QString& texto, QWidget* pai);
+// Closes and frees a configuration window (and its child window frame, when in one).
+void FechaJanela(QWidget* janela);
+// Keys as the windows' rules see them: the character typed, '\b' or '\r'; 0 for the others.
+char CaractereTecla(const QKeyEvent* e);
+
+extern const QColor kAmarelo, kVerdeClaro, kSalmao, kSalmaoClaro, kTurquesa, kAzul;
+
+struct ResultadoGravacao;
+
+// The "&OK" save of the budget unit, source-of-funds and extra-budgetary windows: the
+// failure's own text, or each refused row through the database error messages, or
+// "Alteração Salva Com Sucesso!" when the save committed. All plain messages.
+void MostraGravacao(QWidget* pai, const ResultadoGravacao& r);
+// The "Confirmar" save of the mapping windows: the refused rows through the database
+// error messages (when `trataErro`), then "Erro ao Gravar o Registro!"; or "Salvo com
+// sucesso!".
+void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro);
+
+}  // namespace gerador
