@@ -1,5 +1,8 @@
 #include "app/linha_comando.h"
 
+#include <unistd.h>
+
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +20,36 @@ namespace gerador {
 namespace {
 
 volatile std::sig_atomic_t g_interrompido = 0;
+volatile std::sig_atomic_t g_conectando = 0;
 
-void AoInterromper(int) { g_interrompido = 1; }
+const char kCancelada[] = "Geração cancelada.\n";
+
+// Ctrl-C and SIGTERM cancel the generation. While connecting nothing has been written yet,
+// and the client library may hold the thread for a long while: the program ends at once.
+void AoInterromper(int) {
+  g_interrompido = 1;
+  if (g_conectando) {
+    const ssize_t escrito = write(STDERR_FILENO, kCancelada, sizeof kCancelada - 1);
+    (void)escrito;
+    _exit(3);
+  }
+}
+
+// The database client library's own reaction to those signals, refused in its favour.
+void AoSinalNoBanco() { AoInterromper(0); }
+
+void InstalaSinais() {
+  struct sigaction sa {};
+  sa.sa_handler = AoInterromper;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+void RestauraSinais() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
 
 const char* const kAjuda =
     "Uso: gerador-csv ok --gerar --municipio CÓDIGO --entidade N --documento 0|1|2\n"
@@ -39,10 +70,12 @@ const char* const kAjuda =
     "  --help              mostra esta ajuda\n"
     "\n"
     "Cada arquivo fechado é listado com suas linhas, tamanho e situação; as mensagens da\n"
-    "geração são escritas como texto. Ctrl-C cancela a geração.\n"
+    "geração são escritas como texto. Ctrl-C (ou o sinal SIGTERM) cancela a geração: nada\n"
+    "é compactado.\n"
     "\n"
-    "Código de saída: 0 geração concluída, 1 dados recusados, 2 geração interrompida por\n"
-    "erro, 3 geração cancelada.\n";
+    "Código de saída: 0 geração concluída e compactada, 1 dados recusados, 2 geração\n"
+    "interrompida por erro, 3 geração cancelada, 4 arquivos gerados mas não compactados\n"
+    "(ficam soltos na pasta para compactar manualmente).\n";
 
 std::string ParaTerminal(std::string texto) {
   for (char& c : texto)
@@ -74,7 +107,7 @@ class Terminal : public InterfaceExecucao {
     return botoes == Botoes::SimNao ? Resposta::Sim : Resposta::Ok;
   }
   void ProcessaEventos() override {
-    if (g_interrompido && gerador && !gerador->Cancelado()) gerador->BtnFecharClick();
+    if (g_interrompido && gerador && !gerador->Cancelado()) gerador->Interrompe();
   }
   void Titulo(const std::string&) override {}
   void CursorOcupado(bool) override {}
@@ -126,6 +159,9 @@ bool QuerLinhaComando(int argc, char** argv) {
 }
 
 int ExecutaLinhaComando(int argc, char** argv) {
+  // File names as the user's locale writes them (accented folders); numbers are never read
+  // or written through the locale.
+  std::setlocale(LC_CTYPE, "");
   Opcoes o;
   std::string erro;
   if (!LeOpcoes(argc, argv, o, erro)) {
@@ -180,29 +216,43 @@ int ExecutaLinhaComando(int argc, char** argv) {
     }
   }
   g.edpasta = o.pasta;
-  if (!g.edpasta.empty() && g.edpasta.back() != SeparadorLocal()) g.edpasta.push_back(SeparadorLocal());
+  // A blank folder stays blank, so that the run's checks refuse it as the window does.
+  if (!Trim(g.edpasta).empty() && g.edpasta.back() != SeparadorLocal()) g.edpasta.push_back(SeparadorLocal());
 
+  InstalaSinais();
+  RecusaEncerramentoPorSinal(AoSinalNoBanco);
+  g_conectando = 1;
   try {
     dm.Conecta();
   } catch (const ErroBiblioteca& e) {
-    std::fprintf(stderr, "[Erro na Base de Dados] %s\n", ParaTerminal(MensagemBibliotecaAusente(e.Biblioteca())).c_str());
+    g_conectando = 0;
+    std::fprintf(stderr, "[Erro na Base de Dados] %s\n", ParaTerminal(MensagemBiblioteca(e)).c_str());
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n", e.what());
+    g_conectando = 0;
+    if (g_interrompido) {
+      std::fputs(kCancelada, stderr);
+      return 3;
+    }
+    std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n",
+                 ParaTerminal(e.what()).c_str());
     return 2;
   }
+  g_conectando = 0;
+  // The client library puts its own handlers in place when it first attaches.
+  InstalaSinais();
 
-  std::signal(SIGINT, AoInterromper);
-  const ResultadoExecucao r = g.BtnOkClick();
-  std::signal(SIGINT, SIG_DFL);
+  const ResultadoExecucao r = g_interrompido ? ResultadoExecucao::Cancelada : g.BtnOkClick();
+  RestauraSinais();
   switch (r) {
     case ResultadoExecucao::Concluida:
-      if (!g.NomeArquivoZip().empty()) std::printf("Arquivo: %s%s.ZIP\n", g.pasta.c_str(), g.NomeArquivoZip().c_str());
-      return 0;
+      // Only an archive this run wrote is named.
+      if (!g.ArquivoCompactado().empty()) std::printf("Arquivo: %s\n", g.ArquivoCompactado().c_str());
+      return g.CompactacaoFalhou() ? 4 : 0;
     case ResultadoExecucao::Recusada: return 1;
     case ResultadoExecucao::Erro: return 2;
     case ResultadoExecucao::Cancelada:
-      std::fprintf(stderr, "Geração cancelada.\n");
+      std::fputs(kCancelada, stderr);
       return 3;
   }
   return 2;

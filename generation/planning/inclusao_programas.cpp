@@ -15,7 +15,7 @@ void GeraTxt::AIPIDE() {
   Dataset& entidades = DM.CdsEntidade;
   if (!entidades.Active()) entidades.Open();
   const bool prefeitura = entidades.Locate("EMPRESA", {Valor(static_cast<int64_t>(empresa))}) &&
-                          InteiroOuZero(entidades.FieldByName("TIPO")) == 1;
+                          InteiroOuZero(*this, entidades.FieldByName("TIPO")) == 1;
   if (prefeitura) {
     Dataset& cli = DM.cds_aux;
     cli.SetCommandText(" select * from cadcli ");
@@ -31,7 +31,7 @@ void GeraTxt::AIPIDE() {
       if (Cancelado()) return;
       EscreveLinha({CodigoMunicipio(), Somente_Numeros(cli.FieldByName("cgc").AsString()),
                     CodigoOrgao(ent.FieldByName("codaudesp")),
-                    TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO")))),
+                    TipoOrgao(static_cast<int>(InteiroOuZero(*this, ent.FieldByName("TIPO")))),
                     Somente_Numeros(cli.FieldByName("mexer").AsString()), mesReferencia,
                     Somente_Numeros(FormataData(DataHora::Agora()))});
       ProximoRegistro(cli);
@@ -46,7 +46,7 @@ void GeraTxt::AIPPROANUAL() {
   Dataset& ds = DM.cds_aux;
   ds.SetCommandText("select Mexer from cadcli");
   ds.Open();
-  const int64_t exercicio = InteiroOuZero(ds.FieldByName("Mexer"));
+  const int64_t exercicio = InteiroOuZero(*this, ds.FieldByName("Mexer"));
   Cria_Arquivo("PROANUAL", "Programas Anuais");
   // The included programmes, then the changed ones that were not included: a programme
   // both included and changed is listed once. The change records are tested with EXISTS,
@@ -74,13 +74,13 @@ void GeraTxt::AIPPROANUAL() {
     // The amount of the working year, by its place in the plan's four years.
     std::string valor;
     if (!ds.FieldByName("anoini").IsNull()) {
-      const int64_t inicio = InteiroOuZero(ds.FieldByName("anoini"));
+      const int64_t inicio = InteiroOuZero(*this, ds.FieldByName("anoini"));
       const char* coluna = exercicio == inicio       ? "ano1"
                            : exercicio == inicio + 1 ? "ano2"
                            : exercicio == inicio + 2 ? "ano3"
                            : exercicio == inicio + 3 ? "ano4"
                                                      : nullptr;
-      if (coluna) valor = Somente_Numeros(Formata_Valor(4, RealOuZero(ds.FieldByName(coluna))));
+      if (coluna) valor = Somente_Numeros(Formata_Valor(4, RealOuZero(*this, ds.FieldByName(coluna))));
     }
     EscreveLinha({ds.FieldByName("CODPROGRAMA").AsString(),
                   LimpaTexto(Corta(Trim(ds.FieldByName("nomePROGRAMA").AsString()), 100)),
@@ -114,8 +114,8 @@ void GeraTxt::AIPAMPANUAL() {
     EscreveLinha({orgao, ds.FieldByName("ORGAO").AsString() + "0" + ds.FieldByName("UNIDADE").AsString(),
                   ds.FieldByName("FUNCAO").AsString(), ds.FieldByName("SUBFUNCAO").AsString(),
                   ds.FieldByName("PROGRAMA").AsString(), ds.FieldByName("PROJATIV").AsString(), descricao, finalidade,
-                  texto("PRODUTO", 50), texto("UNIDADEMEDIDA", 15), Valor2(RealOuZero(ds.FieldByName("META"))),
-                  Valor2(RealOuZero(ds.FieldByName("VALOR")))});
+                  texto("PRODUTO", 50), texto("UNIDADEMEDIDA", 15), Valor2(RealOuZero(*this, ds.FieldByName("META"))),
+                  Valor2(RealOuZero(*this, ds.FieldByName("VALOR")))});
     ProximoRegistro(ds);
   }
   Conclui(false, temRegistros);

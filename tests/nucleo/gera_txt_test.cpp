@@ -161,23 +161,15 @@ TEST_F(ExecucaoTest, EntidadeSemNadaPreenchidoRegistraCadaFalta) {
   EXPECT_EQ(EntradasLog(outro), log);
 }
 
-TEST_F(ExecucaoTest, EntidadeInexistenteEMunicipioDeTresDigitos) {
-  g_.edEmpresa = "77";
+TEST_F(ExecucaoTest, MunicipioDeTresDigitos) {
+  g_.edEmpresa = "2";
   g_.ComboBox_mun = ListaMunicipios()[IndiceMunicipio("814")];
   ASSERT_EQ(g_.ComboBox_mun, "814 - BOA ESPERANÇA");
   ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
   const std::string zip = Zip("AM_00814_00_03_2012.ZIP");
   ASSERT_TRUE(fs::exists(zip));
-  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "00814;12345678000190;00;;2012;03;" + Hoje8() + "\r\n");
-  EXPECT_EQ(LeEntradaZip(zip, "ORGAO.CSV"), "");
-  const LinhaGravada* orgao = ui_.Linha("ORGAO.CSV");
-  ASSERT_NE(orgao, nullptr);
-  EXPECT_EQ(orgao->status.imagem, ImagemStatus::SemRegistros);
-  EXPECT_EQ(orgao->status.linhas, "1");
-  EXPECT_EQ(orgao->status.tamanho, "0 Kb");
-  auto log = EntradasLog(dm_);
-  ASSERT_EQ(log.size(), 1u);  // the organ code, with an empty entity name
-  EXPECT_EQ(log[0].resolver, "INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  ");
+  EXPECT_EQ(g_.ArquivoCompactado(), zip);
+  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "00814;12345678000190;00;01;2012;03;" + Hoje8() + "\r\n");
 }
 
 struct CasoRecusa {
@@ -194,6 +186,7 @@ TEST_F(ExecucaoTest, RecusasNaOrdemSemTocarEmArquivos) {
       {"sem entidade", [](GeraTxt& g) { g.edEmpresa.clear(); g.combobox_mes.clear(); }, "Escolha uma Entidade Contábil!", Controle::Entidade},
       {"entidade com letras", [](GeraTxt& g) { g.edEmpresa = "1 or 1=1"; }, "Entidade Contábil inválida! Informe somente o número da entidade.", Controle::Entidade},
       {"entidade negativa", [](GeraTxt& g) { g.edEmpresa = "-1"; }, "Entidade Contábil inválida! Informe somente o número da entidade.", Controle::Entidade},
+      {"entidade inexistente", [](GeraTxt& g) { g.edEmpresa = "77"; }, "Entidade Contábil 77 não encontrada!", Controle::Entidade},
       {"lrf sem opcao", [](GeraTxt& g) { g.RzRadioGroup_lrf = -1; }, "Selecione o Relatório LRF", std::nullopt},
       {"mes vazio", [](GeraTxt& g) { g.combobox_mes.clear(); g.combobox_mes_index = -1; }, "Escolha o Mês de Referência!", Controle::Mes},
       {"mes inicial", [](GeraTxt& g) { g.combobox_mes = " <Escolha o Mês>"; g.combobox_mes_index = -1; }, "Escolha o Mes!", Controle::Mes},
