@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "data/configuracao.h"
 #include "data/texto.h"
@@ -278,6 +279,76 @@ TEST_F(ExecucaoTest, CancelarNoUltimoArquivoDoPlanejamentoAindaEmpacota) {
   EXPECT_TRUE(fs::exists(Zip("AIP_01338_2012.ZIP")));
   ASSERT_FALSE(ui_.mensagens.empty());
   EXPECT_EQ(ui_.mensagens.back().texto.rfind("Fim da Geração dos Arquivos", 0), 0u);
+}
+
+// The run tells what happened to the archive: a packing that fails leaves the loose files
+// and names no archive; a log that cannot be stored leaves everything as it was before the
+// packing (the older archive, the new loose files) and says so.
+TEST_F(ExecucaoTest, FalhasAoEmpacotarOuGravarOLogNaoDeixamNadaPorFeito) {
+  const std::string zip = Zip("AM_01338_02_03_2012.ZIP");
+  const std::string textoFalha =
+      "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos da "
+      "pasta selecionada com o nome do arquivo : \rAM_01338_02_03_2012.zip";
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    ResultadoExecucao resultado;
+    bool logGravado;
+  };
+  const Caso casos[] = {
+      // A folder holds the archive's name: the finished archive cannot take its place.
+      {"pasta no lugar do arquivo", [&] { fs::create_directories(zip + "/ocupado"); }, ResultadoExecucao::Concluida, true},
+      // The archive of an earlier run, and a folder in the temporary file's place.
+      {"arquivo anterior e compactação impossível",
+       [&] {
+         GravaArquivo(zip, "arquivo de uma geração anterior");
+         fs::create_directories(banco_.saida + ".AM_01338_02_03_2012.ZIP.parcial/ocupado");
+       },
+       ResultadoExecucao::Concluida, true},
+      // ERROLOG.XML cannot be written: a folder holds its name.
+      {"log impossível de gravar",
+       [&] {
+         GravaArquivo(zip, "arquivo de uma geração anterior");
+         fs::create_directories(ErrologPath() + "/ocupado");
+       },
+       ResultadoExecucao::Erro, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(banco_.saida);
+    fs::create_directories(banco_.saida);
+    fs::remove_all(ErrologPath());
+    c.prepara();
+    const bool tinhaArquivo = fs::is_regular_file(zip);
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    CopiaEntradas(g);
+    EXPECT_EQ(g.BtnOkClick(), c.resultado) << g.ErroExecucao();
+
+    EXPECT_TRUE(g.ArquivoCompactado().empty());
+    // Every file of the run is still there, loose.
+    for (const auto& d : TabelaGeradores())
+      if (d.tipo == 1) EXPECT_TRUE(fs::exists(banco_.saida + d.arquivo + ".CSV")) << d.arquivo;
+    // The older archive is as it was, and no temporary file is left.
+    if (tinhaArquivo) EXPECT_EQ(LeArquivo(zip), "arquivo de uma geração anterior");
+    for (const auto& e : fs::directory_iterator(banco_.saida))
+      if (e.is_regular_file()) EXPECT_EQ(e.path().filename().string().find(".parcial"), std::string::npos);
+    EXPECT_EQ(fs::is_regular_file(ErrologPath()), c.logGravado);
+
+    std::vector<std::string> textos;
+    for (const auto& m : ui.mensagens) textos.push_back(m.texto);
+    if (c.resultado == ResultadoExecucao::Concluida) {
+      EXPECT_TRUE(g.CompactacaoFalhou());
+      EXPECT_NE(std::find(textos.begin(), textos.end(), textoFalha), textos.end());
+    } else {
+      EXPECT_NE(g.ErroExecucao().find("ERROLOG.XML"), std::string::npos) << g.ErroExecucao();
+      EXPECT_NE(g.ErroExecucao().find("O arquivo AM_01338_02_03_2012.ZIP não foi gravado; os arquivos gerados "
+                                      "continuam em " + banco_.saida),
+                std::string::npos)
+          << g.ErroExecucao();
+      EXPECT_EQ(ui.mensagens.back().titulo, "Erro");
+    }
+  }
 }
 
 TEST_F(ExecucaoTest, PastaDeSaidaInexistenteTerminaComOErro) {
