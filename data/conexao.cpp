@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include <atomic>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <langinfo.h>
 #endif
 
 namespace gerador {
@@ -55,10 +57,24 @@ void FechaModulo(void* h) {
 #endif
 }
 
+// The client library turns a file name into the system's character set as the process's
+// locale names it, once, when it first needs it. A process left in the "C" locale (plain
+// ASCII) could then open no folder with an accent: file names here are UTF-8, so the
+// character type becomes UTF-8 before the library is first loaded. Any other locale the
+// program (or the user) chose is kept.
+void NomesDeArquivoEmUtf8() {
+#ifndef _WIN32
+  const char* codigo = nl_langinfo(CODESET);
+  if (codigo && std::strcmp(codigo, "ANSI_X3.4-1968") != 0 && std::strcmp(codigo, "ASCII") != 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+#endif
+}
+
 IMaster* CarregaBiblioteca(const std::string& nome) {
   std::lock_guard<std::mutex> l(g_trava);
   auto it = g_bibliotecas.find(nome);
   if (it != g_bibliotecas.end()) return it->second.master;
+  if (g_bibliotecas.empty()) NomesDeArquivoEmUtf8();
   using GetMaster = IMaster* (*)();
   using ShutdownCallback = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, const int, void*);
 #ifdef _WIN32
