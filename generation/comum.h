@@ -48,14 +48,14 @@ inline std::string IgualNulo(const std::string& campo, const Campo& valor) {
   return " " + campo + " = " + LiteralFiltro(valor.AsString()) + " ";
 }
 
-// A numeric column read as 0 when it is NULL. A value that is not a number is read as 0
-// too, and a log record of the file being written names the field and the value, so that
-// a bad value is never written as a plain zero unnoticed.
+// A numeric column read as 0 when it is NULL or blank. A value that is not a number is
+// read as 0 too, and a log record of the file being written names the field and the value,
+// so that a bad value is never written as a plain zero unnoticed.
 inline int64_t InteiroOuZero(GeraTxt& g, const Campo& c) {
   try {
     return c.AsInteger();
   } catch (const ErroConversao&) {
-    g.ValorInvalido(c.FieldName(), c.AsString());
+    if (!Trim(c.AsString()).empty()) g.ValorInvalido(c.FieldName(), c.AsString());
     return 0;
   }
 }
@@ -64,7 +64,7 @@ inline double RealOuZero(GeraTxt& g, const Campo& c) {
   try {
     return c.AsFloat();
   } catch (const ErroConversao&) {
-    g.ValorInvalido(c.FieldName(), c.AsString());
+    if (!Trim(c.AsString()).empty()) g.ValorInvalido(c.FieldName(), c.AsString());
     return 0;
   }
 }

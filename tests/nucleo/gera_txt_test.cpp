@@ -8,6 +8,7 @@
 
 #include "data/configuracao.h"
 #include "data/texto.h"
+#include "db/banco.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
 #include "generation/municipios.h"
@@ -349,6 +350,63 @@ TEST_F(ExecucaoTest, FalhasAoEmpacotarOuGravarOLogNaoDeixamNadaPorFeito) {
       EXPECT_EQ(ui.mensagens.back().titulo, "Erro");
     }
   }
+}
+
+// The command line's Ctrl-C and SIGTERM: a cancel that nothing overrides, not even the last
+// file of a planning run, nor the packing itself.
+TEST_F(ExecucaoTest, InterrupcaoNaoEmpacotaEmMomentoAlgum) {
+  struct Caso {
+    const char* nome;
+    int documento;
+    std::function<bool(GeraTxt&, Gravador&)> quando;  // true: interrupt now
+    std::string arquivo;
+  };
+  const std::string ultimo = std::string(TabelaGeradores().back().arquivo) + ".CSV";
+  const Caso casos[] = {
+      {"último arquivo da inclusão de programas", 2, [&](GeraTxt&, Gravador& ui) { return ui.Linha(ultimo) != nullptr; },
+       "AIP_01338_2012.ZIP"},
+      // The first events after the caption changed to the archive's folder come with the packing.
+      {"durante a compactação", 1, [](GeraTxt&, Gravador& ui) { return !ui.titulos.empty(); },
+       "AM_01338_02_03_2012.ZIP"},
+  };
+  GravaArquivo(ErrologPath(), "anterior");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    CopiaEntradas(g);
+    g.rzradio_doc = c.documento;
+    ui.aoProcessar = [&] {
+      if (!g.Cancelado() && c.quando(g, ui)) g.Interrompe();
+    };
+    EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Cancelada);
+    EXPECT_FALSE(fs::exists(Zip(c.arquivo)));
+    EXPECT_TRUE(g.ArquivoCompactado().empty());
+    for (const auto& e : fs::directory_iterator(banco_.saida))
+      EXPECT_EQ(e.path().filename().string().find(".parcial"), std::string::npos);
+    EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
+    for (const auto& m : ui.mensagens) EXPECT_EQ(m.texto.find("Fim da Geração"), std::string::npos);
+  }
+}
+
+// The working year of the installation row goes into file names, periods and queries: a
+// year that is not four digits ends the run before any file is written.
+TEST_F(ExecucaoTest, AnoDeTrabalhoInvalidoTerminaAntesDeGerar) {
+  for (const char* ano : {" 201", "20x2", "'--'", "0000"}) {
+    SCOPED_TRACE(ano);
+    Conexao c;
+    c.Abre(ParametrosLocais(banco_.banco));
+    c.Executa("UPDATE CADCLI SET MEXER = ?", {Valor(std::string(ano))});
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    CopiaEntradas(g);
+    EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Erro);
+    EXPECT_EQ(g.ErroExecucao(), std::string("Ano de trabalho inválido na tabela CADCLI (campo MEXER): \"") + ano +
+                                    "\". Informe o ano com quatro dígitos.");
+    EXPECT_TRUE(fs::is_empty(banco_.saida));
+  }
+  EXPECT_THROW(g_.PeriodoReferencia("20x2"), std::runtime_error);
+  EXPECT_EQ(g_.PeriodoReferencia("2012"), std::make_pair(std::string("01/03/2012"), std::string("31/03/2012")));
 }
 
 TEST_F(ExecucaoTest, PastaDeSaidaInexistenteTerminaComOErro) {
