@@ -18,11 +18,13 @@ ctest --test-dir build --output-on-failure -j2 "$@"
 if command -v clang++ > /dev/null; then
   cmake -S bench/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ > /dev/null
   cmake --build build-fuzz -j2
-  for alvo in filtro pacote_xml configuracao; do
+  # The settings target writes a file per input: fewer of them.
+  for alvo_runs in filtro:200000 pacote_xml:100000 configuracao:3000; do
+    alvo=${alvo_runs%%:*}
     echo "fuzzing: $alvo"
     mkdir -p "build-fuzz/corpus/$alvo"
     "build-fuzz/fuzz_$alvo" "build-fuzz/corpus/$alvo" "bench/fuzz/corpus/$alvo" \
-      -runs=30000 -max_len=4096 -print_final_stats=0 2> "build-fuzz/$alvo.log" \
+      -runs="${alvo_runs##*:}" -max_len=4096 -print_final_stats=0 2> "build-fuzz/$alvo.log" \
       || { tail -40 "build-fuzz/$alvo.log"; exit 1; }
   done
 fi
