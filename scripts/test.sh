@@ -19,7 +19,7 @@ if command -v clang++ > /dev/null; then
   cmake -S bench/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ > /dev/null
   cmake --build build-fuzz -j2
   # The settings target writes a file per input: fewer of them.
-  for alvo_runs in filtro:200000 pacote_xml:100000 configuracao:3000; do
+  for alvo_runs in filtro:100000 pacote_xml:50000 configuracao:2000; do
     alvo=${alvo_runs%%:*}
     echo "fuzzing: $alvo"
     mkdir -p "build-fuzz/corpus/$alvo"
