@@ -28,15 +28,27 @@ INSERT INTO NUMEROS (X, T) VALUES (3, 'três');
 INSERT INTO NUMEROS (X, T) VALUES (4, 'quatro');
 )SQL";
 
+// Pages of data the process holds (the heap and the client library's own memory pools).
+size_t Heap() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  unsigned long tam = 0, res = 0, comp = 0, texto = 0, lib = 0, dados = 0;
+  if (f) {
+    if (std::fscanf(f, "%lu %lu %lu %lu %lu %lu", &tam, &res, &comp, &texto, &lib, &dados) != 6) dados = 0;
+    std::fclose(f);
+  }
+  return dados;
+}
+
 int64_t Instrucoes(Conexao& c) {
   const ResultadoConsulta r =
       c.Consulta("select count(*) from mon$statements where mon$attachment_id = current_connection");
   return r.linhas.at(0).at(0).Inteiro();
 }
 
-// Statements that fail while fetching (a division by zero on the third row), while reading
-// a text blob, or in binding, again and again: the statements, cursors, blobs and
-// metadata they opened are all released, in a transaction of their own or in the explicit one.
+// Statements that fail while fetching (a division by zero on the third row, after two text
+// blobs were read) or in binding, again and again: the statements, cursors, blobs and
+// metadata they opened are all released, in a transaction of their own or in the explicit
+// one; the process does not grow and the attachment holds no more statements.
 TEST(ConexaoFalhasTest, ConsultasQueFalhamNaoAcumulamInstrucoes) {
   BancoTeste banco(kNumeros);
   Conexao c;
@@ -49,12 +61,17 @@ TEST(ConexaoFalhasTest, ConsultasQueFalhamNaoAcumulamInstrucoes) {
     SCOPED_TRACE(explicita ? "transação explícita" : "transação própria");
     if (explicita) c.IniciaTransacao();
     const int64_t antes = Instrucoes(c);
-    for (int i = 0; i < 300; ++i) {
+    const auto falha = [&] {
       for (const char* sql : falhas) {
         EXPECT_THROW(c.Consulta(sql), ErroBanco);
         EXPECT_THROW(c.Executa(sql), ErroBanco);
       }
-    }
+    };
+    for (int i = 0; i < 50; ++i) falha();  // the client's pools reach their size
+    const size_t paginas = Heap();
+    for (int i = 0; i < 500; ++i) falha();
+    // A cursor and its metadata left behind per failure came to some 100 pages here.
+    EXPECT_LT(Heap(), paginas + 32);
     EXPECT_EQ(Instrucoes(c), antes);
     EXPECT_EQ(c.Consulta("select count(*) from numeros").linhas.at(0).at(0).Inteiro(), 4);
     if (explicita) c.Confirma();
