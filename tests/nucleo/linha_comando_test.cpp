@@ -1,6 +1,8 @@
 // The program run as a user runs it: the entry check and one generation from the command line.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -234,6 +236,61 @@ TEST_F(LinhaComandoDemoTest, SinaisDuranteAConexaoCancelam) {
     EXPECT_EQ(WEXITSTATUS(estado), 3);
     EXPECT_NE(LeArquivo(saidaErros).find("Geração cancelada."), std::string::npos) << LeArquivo(saidaErros);
     EXPECT_TRUE(fs::is_empty(saida_));
+  }
+}
+
+// The same in the middle of a run: the program is held writing the line of its first file
+// (its output is a pipe the test filled beforehand) when the signal comes. The run ends
+// cancelled, with nothing packed.
+TEST_F(LinhaComandoDemoTest, SinaisNoMeioDaGeracaoCancelam) {
+  for (int sinal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sinal == SIGINT ? "SIGINT" : "SIGTERM");
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    // Fill the pipe, so that the program's first line of output waits in write().
+    const int flags = fcntl(tubo[1], F_GETFL);
+    fcntl(tubo[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string bloco(4096, 'x');
+    while (write(tubo[1], bloco.data(), bloco.size()) > 0) {
+    }
+    fcntl(tubo[1], F_SETFL, flags);
+    const std::string saidaErros = pasta_ + "erros.txt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(tubo[1], STDOUT_FILENO);
+      close(tubo[0]);
+      close(tubo[1]);
+      std::freopen(saidaErros.c_str(), "w", stderr);
+      execl(GERADOR_PROGRAMA, GERADOR_PROGRAMA, "ok", "--gerar", "--ini", ini_.c_str(), "--municipio", "1342",
+            "--entidade", "1", "--documento", "1", "--mes", "03", "--pasta", saida_.c_str(), nullptr);
+      _exit(127);
+    }
+    close(tubo[1]);
+    // Held in write(2) on its standard output: the first file is closed, the others wait.
+    const std::string chamada = "/proc/" + std::to_string(pid) + "/syscall";
+    for (;;) {
+      const std::string s = LeArquivo(chamada);
+      if (s.rfind("1 0x1,", 0) == 0 || s.rfind("1 0x1 ", 0) == 0) break;
+      ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "o programa terminou antes do sinal";
+      sched_yield();
+    }
+    kill(pid, sinal);
+    std::string saida;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(tubo[0], buf, sizeof buf)) > 0) saida.append(buf, static_cast<size_t>(n));
+    close(tubo[0]);
+    int estado = 0;
+    ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFEXITED(estado)) << "terminado pelo sinal " << WTERMSIG(estado);
+    EXPECT_EQ(WEXITSTATUS(estado), 3) << LeArquivo(saidaErros);
+    EXPECT_NE(LeArquivo(saidaErros).find("Geração cancelada."), std::string::npos) << LeArquivo(saidaErros);
+    EXPECT_FALSE(fs::exists(saida_ + "/AM_01342_02_03_2012.ZIP"));
+    EXPECT_TRUE(fs::exists(saida_ + "/IDE.CSV"));  // the finished files stay, unpacked
+    EXPECT_EQ(saida.find("Arquivo: "), std::string::npos);
+    fs::remove_all(saida_);
+    fs::create_directories(saida_);
   }
 }
 
