@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -29,8 +30,37 @@ namespace gerador {
 namespace {
 
 volatile std::sig_atomic_t g_interrompido = 0;
+volatile std::sig_atomic_t g_conectando = 0;
 
-void AoInterromper(int) { g_interrompido = 1; }
+const char kCancelada[] = "Geração cancelada.\n";
+
+// Ctrl-C and SIGTERM cancel the generation under way and stop the batch. While connecting
+// nothing has been written yet, and the client library may hold the thread for a long
+// while: the program ends at once.
+void AoInterromper(int) {
+  g_interrompido = 1;
+  if (g_conectando) {
+    const ssize_t escrito = write(STDERR_FILENO, kCancelada, sizeof kCancelada - 1);
+    (void)escrito;
+    _exit(3);
+  }
+}
+
+// The database client library's own reaction to those signals, refused in its favour.
+void AoSinalNoBanco() { AoInterromper(0); }
+
+void InstalaSinais() {
+  struct sigaction sa {};
+  sa.sa_handler = AoInterromper;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+void RestauraSinais() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
 
 const char* const kAjuda =
     "Uso: gerador-csv ok --gerar --municipio CÓDIGO --entidade N --documento 0|1|2\n"
@@ -57,11 +87,13 @@ const char* const kAjuda =
     "Cada par entidade × mês é uma geração completa, com seu arquivo ZIP e, ao lado dele,\n"
     "a cópia do seu log de erros (<nome do ZIP>.ERROLOG.XML). Cada arquivo fechado é\n"
     "listado com suas linhas, tamanho e situação; as mensagens da geração são escritas\n"
-    "como texto. Com mais de uma geração, um resumo é mostrado no fim. Ctrl-C cancela a\n"
-    "geração em andamento e encerra as seguintes.\n"
+    "como texto. Com mais de uma geração, um resumo é mostrado no fim. Ctrl-C (ou o sinal\n"
+    "SIGTERM) cancela a geração em andamento, que nada compacta, e encerra as seguintes.\n"
     "\n"
-    "Código de saída: 0 geração concluída, 1 dados recusados, 2 geração interrompida por\n"
-    "erro, 3 geração cancelada. Com várias gerações, o pior deles (3 o pior).\n";
+    "Código de saída: 0 geração concluída e compactada, 1 dados recusados, 2 geração\n"
+    "interrompida por erro, 3 geração cancelada, 4 arquivos gerados mas não compactados\n"
+    "(ficam soltos na pasta para compactar manualmente). Com várias gerações, o maior\n"
+    "dos códigos delas.\n";
 
 std::string ParaTerminal(std::string texto) {
   for (char& c : texto)
@@ -129,7 +161,7 @@ class Terminal : public InterfaceExecucao {
     return botoes == Botoes::SimNao ? Resposta::Sim : Resposta::Ok;
   }
   void ProcessaEventos() override {
-    if (g_interrompido && gerador && !gerador->Cancelado()) gerador->BtnFecharClick();
+    if (g_interrompido && gerador && !gerador->Cancelado()) gerador->Interrompe();
   }
   void Titulo(const std::string&) override {}
   void CursorOcupado(bool) override {}
@@ -261,12 +293,13 @@ void PreparaEntradas(GeraTxt& g, const Opcoes& o, const std::string& entidade, c
     }
   }
   g.edpasta = o.pasta;
-  if (!g.edpasta.empty() && g.edpasta.back() != SeparadorLocal()) g.edpasta.push_back(SeparadorLocal());
+  // A blank folder stays blank, so that the run's checks refuse it as the window does.
+  if (!Trim(g.edpasta).empty() && g.edpasta.back() != SeparadorLocal()) g.edpasta.push_back(SeparadorLocal());
 }
 
-int CodigoSaida(ResultadoExecucao r) {
+int CodigoSaida(ResultadoExecucao r, bool naoCompactada = false) {
   switch (r) {
-    case ResultadoExecucao::Concluida: return 0;
+    case ResultadoExecucao::Concluida: return naoCompactada ? 4 : 0;
     case ResultadoExecucao::Recusada: return 1;
     case ResultadoExecucao::Erro: return 2;
     case ResultadoExecucao::Cancelada: return 3;
@@ -274,9 +307,9 @@ int CodigoSaida(ResultadoExecucao r) {
   return 2;
 }
 
-const char* Situacao(ResultadoExecucao r) {
+const char* Situacao(ResultadoExecucao r, bool naoCompactada = false) {
   switch (r) {
-    case ResultadoExecucao::Concluida: return "concluída";
+    case ResultadoExecucao::Concluida: return naoCompactada ? "não compactada" : "concluída";
     case ResultadoExecucao::Recusada: return "recusada";
     case ResultadoExecucao::Erro: return "erro";
     case ResultadoExecucao::Cancelada: return "cancelada";
@@ -292,6 +325,9 @@ struct Execucao {
   long long linhas = 0;
   int registrosLog = 0;
   ResultadoExecucao resultado = ResultadoExecucao::Recusada;
+  bool naoCompactada = false;  // generated, but the files were left loose
+  int Codigo() const { return CodigoSaida(resultado, naoCompactada); }
+  const char* Texto() const { return Situacao(resultado, naoCompactada); }
 };
 
 // `texto` padded with blanks to `largura` characters (not bytes: "Mês" is three).
@@ -307,7 +343,7 @@ void ImprimeResumo(const std::vector<Execucao>& execucoes) {
   for (const auto& e : execucoes) {
     const std::string nome = e.arquivo.empty() ? "-" : std::filesystem::path(e.arquivo).filename().string();
     std::printf("%s %s %s %8d %9lld %6d  %s\n", Coluna(e.entidade, 8).c_str(), Coluna(e.mes.empty() ? "-" : e.mes, 3).c_str(),
-                Coluna(nome, 30).c_str(), e.arquivos, e.linhas, e.registrosLog, Situacao(e.resultado));
+                Coluna(nome, 30).c_str(), e.arquivos, e.linhas, e.registrosLog, e.Texto());
   }
   std::fflush(stdout);
 }
@@ -323,8 +359,8 @@ bool GravaResumo(const std::string& caminho, const std::vector<Execucao>& execuc
     o["arquivos"] = e.arquivos;
     o["linhas"] = static_cast<double>(e.linhas);
     o["registros_log"] = e.registrosLog;
-    o["situacao"] = QString::fromUtf8(Situacao(e.resultado));
-    o["codigo"] = CodigoSaida(e.resultado);
+    o["situacao"] = QString::fromUtf8(e.Texto());
+    o["codigo"] = e.Codigo();
     lista.append(o);
   }
   QJsonObject raiz;
@@ -346,6 +382,9 @@ bool QuerLinhaComando(int argc, char** argv) {
 }
 
 int ExecutaLinhaComando(int argc, char** argv) {
+  // File names as the user's locale writes them (accented folders); numbers are never read
+  // or written through the locale.
+  std::setlocale(LC_CTYPE, "");
   Opcoes o;
   std::string erro;
   if (!LeOpcoes(argc, argv, o, erro)) {
@@ -392,15 +431,28 @@ int ExecutaLinhaComando(int argc, char** argv) {
     return 1;
   }
 
+  InstalaSinais();
+  RecusaEncerramentoPorSinal(AoSinalNoBanco);
+  g_conectando = 1;
   try {
     dm.Conecta();
   } catch (const ErroBiblioteca& e) {
-    std::fprintf(stderr, "[Erro na Base de Dados] %s\n", ParaTerminal(MensagemBibliotecaAusente(e.Biblioteca())).c_str());
+    g_conectando = 0;
+    std::fprintf(stderr, "[Erro na Base de Dados] %s\n", ParaTerminal(MensagemBiblioteca(e)).c_str());
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n", e.what());
+    g_conectando = 0;
+    if (g_interrompido) {
+      std::fputs(kCancelada, stderr);
+      return 3;
+    }
+    std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n",
+                 ParaTerminal(e.what()).c_str());
     return 2;
   }
+  g_conectando = 0;
+  // The client library puts its own handlers in place when it first attaches.
+  InstalaSinais();
 
   std::vector<std::string> entidades;
   try {
@@ -415,7 +467,6 @@ int ExecutaLinhaComando(int argc, char** argv) {
   }
   const bool lote = entidades.size() * meses.size() > 1;
 
-  std::signal(SIGINT, AoInterromper);
   std::vector<Execucao> execucoes;
   int codigo = 0;
   for (const auto& entidade : entidades) {
@@ -437,18 +488,18 @@ int ExecutaLinhaComando(int argc, char** argv) {
       g.rzradio_doc = documento;
       g.RzRadioGroup_lrf = o.lrf[0] - '1';
       PreparaEntradas(g, o, entidade, mes);
-      e.resultado = g.BtnOkClick();
+      e.resultado = g_interrompido ? ResultadoExecucao::Cancelada : g.BtnOkClick();
       terminal.gerador = nullptr;
       terminal.LimpaProgresso();
       e.arquivos = terminal.arquivos;
       e.linhas = g.LinhasEscritas();
       e.registrosLog = dm.CdsLogErros.RecordCount();
 
-      std::error_code ec;
-      const std::string zip = g.NomeArquivoZip().empty() ? "" : g.pasta + g.NomeArquivoZip() + ".ZIP";
-      if (e.resultado == ResultadoExecucao::Concluida && !zip.empty() && std::filesystem::exists(zip, ec)) {
-        e.arquivo = zip;
-        std::printf("Arquivo: %s\n", zip.c_str());
+      e.naoCompactada = e.resultado == ResultadoExecucao::Concluida && g.CompactacaoFalhou();
+      // Only an archive this run wrote is named.
+      if (e.resultado == ResultadoExecucao::Concluida && !g.ArquivoCompactado().empty()) {
+        e.arquivo = g.ArquivoCompactado();
+        std::printf("Arquivo: %s\n", e.arquivo.c_str());
         // The year's ERROLOG.XML holds the last run only: each archive keeps its own copy.
         const std::string log = g.pasta + g.NomeArquivoZip() + ".ERROLOG.XML";
         try {
@@ -459,13 +510,13 @@ int ExecutaLinhaComando(int argc, char** argv) {
           e.resultado = ResultadoExecucao::Erro;
         }
       }
-      if (e.resultado == ResultadoExecucao::Cancelada) std::fprintf(stderr, "Geração cancelada.\n");
-      codigo = std::max(codigo, CodigoSaida(e.resultado));
+      if (e.resultado == ResultadoExecucao::Cancelada) std::fputs(kCancelada, stderr);
+      codigo = std::max(codigo, e.Codigo());
       execucoes.push_back(e);
     }
   }
-  std::signal(SIGINT, SIG_DFL);
-  if (g_interrompido) codigo = 3;
+  RestauraSinais();
+  if (g_interrompido) codigo = std::max(codigo, 3);
 
   if (lote) ImprimeResumo(execucoes);
   if (!o.resumo.empty() && !GravaResumo(o.resumo, execucoes, codigo)) {

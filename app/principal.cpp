@@ -208,7 +208,7 @@ void TFRM_PRINCIPAL::FormShow() {
   try {
     if (!DM->Conexao.Conectada()) DM->Conecta();
   } catch (const ErroBiblioteca& e) {
-    MostraMensagem(this, MensagemBibliotecaAusente(e.Biblioteca()), "Erro na Base de Dados", Icone::Erro);
+    MostraMensagem(this, MensagemBiblioteca(e), "Erro na Base de Dados", Icone::Erro);
     finalizar_ = true;
     QCoreApplication::exit(1);
     return;

@@ -2,10 +2,13 @@
 
 #include <firebird/Interface.h>
 
+#include <atomic>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "data/texto.h"
 
@@ -13,6 +16,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <langinfo.h>
 #endif
 
 namespace gerador {
@@ -33,15 +37,51 @@ struct Biblioteca {
 std::mutex g_trava;
 std::map<std::string, Biblioteca> g_bibliotecas;
 
+// Called instead of the client library's shutdown on SIGINT and SIGTERM (see
+// RecusaEncerramentoPorSinal).
+std::atomic<void (*)()> g_aoSinal{nullptr};
+
+int AoEncerrarBiblioteca(const int motivo, const int, void*) {
+  if (motivo != fb_shutrsn_signal) return 0;
+  void (*aviso)() = g_aoSinal.load();
+  if (!aviso) return 0;
+  aviso();
+  return 1;  // the shutdown is refused
+}
+
+void FechaModulo(void* h) {
+#ifdef _WIN32
+  FreeLibrary(reinterpret_cast<HMODULE>(h));
+#else
+  dlclose(h);
+#endif
+}
+
+// The client library turns a file name into the system's character set as the process's
+// locale names it, once, when it first needs it. A process left in the "C" locale (plain
+// ASCII) could then open no folder with an accent: file names here are UTF-8, so the
+// character type becomes UTF-8 before the library is first loaded. Any other locale the
+// program (or the user) chose is kept.
+void NomesDeArquivoEmUtf8() {
+#ifndef _WIN32
+  const char* codigo = nl_langinfo(CODESET);
+  if (codigo && std::strcmp(codigo, "ANSI_X3.4-1968") != 0 && std::strcmp(codigo, "ASCII") != 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+#endif
+}
+
 IMaster* CarregaBiblioteca(const std::string& nome) {
   std::lock_guard<std::mutex> l(g_trava);
   auto it = g_bibliotecas.find(nome);
   if (it != g_bibliotecas.end()) return it->second.master;
+  if (g_bibliotecas.empty()) NomesDeArquivoEmUtf8();
   using GetMaster = IMaster* (*)();
+  using ShutdownCallback = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, const int, void*);
 #ifdef _WIN32
   HMODULE h = LoadLibraryA(nome.c_str());
   if (!h) throw ErroBiblioteca(nome, "não foi possível carregar a biblioteca " + nome);
   auto fn = reinterpret_cast<GetMaster>(GetProcAddress(h, "fb_get_master_interface"));
+  auto aoEncerrar = reinterpret_cast<ShutdownCallback>(GetProcAddress(h, "fb_shutdown_callback"));
 #else
   void* h = dlopen(nome.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!h) {
@@ -50,13 +90,54 @@ IMaster* CarregaBiblioteca(const std::string& nome) {
                                    (e ? std::string(": ") + e : std::string()));
   }
   auto fn = reinterpret_cast<GetMaster>(dlsym(h, "fb_get_master_interface"));
+  auto aoEncerrar = reinterpret_cast<ShutdownCallback>(dlsym(h, "fb_shutdown_callback"));
 #endif
-  if (!fn) throw ErroBiblioteca(nome, "a biblioteca " + nome + " não é um cliente Firebird");
+  if (!fn) {
+    FechaModulo(reinterpret_cast<void*>(h));
+    throw ErroBiblioteca(nome, "a biblioteca " + nome + " não é um cliente Firebird", false);
+  }
   Biblioteca b;
   b.handle = reinterpret_cast<void*>(h);
   b.master = fn();
+  if (aoEncerrar) {
+    ISC_STATUS_ARRAY st{};
+    aoEncerrar(st, AoEncerrarBiblioteca, fb_shut_confirmation, nullptr);
+  }
   g_bibliotecas[nome] = b;
   return b.master;
+}
+
+// One reference to a Firebird interface, released when the holder goes, on every path.
+// An interface whose close, commit, rollback or detach succeeded is released by that call
+// itself: Solta() then only forgets it.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(T* p) : p_(p) {}
+  ~Ref() { Libera(); }
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  Ref& operator=(T* p) {
+    Libera();
+    p_ = p;
+    return *this;
+  }
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T* Solta() { return std::exchange(p_, nullptr); }
+  void Libera() {
+    if (p_) std::exchange(p_, nullptr)->release();
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// The embedded engine's text when another process holds the database file.
+bool EmUsoPorOutroPrograma(const std::string& texto) {
+  return MaiusculasAscii(texto).find("ALREADY OPENED WITH ENGINE INSTANCE") != std::string::npos;
 }
 
 std::string TextoStatus(IMaster* master, IStatus* st) {
@@ -94,7 +175,14 @@ struct Conexao::Impl {
   std::vector<unsigned char> Dpb(const ParametrosConexao& p, bool criar) {
     ThrowStatusWrapper s(st);
     try {
-      IXpbBuilder* dpb = util->getXpbBuilder(&s, IXpbBuilder::DPB, nullptr, 0);
+      struct Construtor {
+        IXpbBuilder* b;
+        ~Construtor() { b->dispose(); }
+      } construtor{util->getXpbBuilder(&s, IXpbBuilder::DPB, nullptr, 0)};
+      IXpbBuilder* dpb = construtor.b;
+      // The file name and every text of the block in UTF-8: a folder with accents reaches
+      // the engine as the file system names it.
+      dpb->insertTag(&s, isc_dpb_utf8_filename);
       if (!p.usuario.empty()) dpb->insertString(&s, isc_dpb_user_name, p.usuario.c_str());
       if (!p.senha.empty()) dpb->insertString(&s, isc_dpb_password, p.senha.c_str());
       if (!p.papel.empty() && !criar) dpb->insertString(&s, isc_dpb_sql_role_name, p.papel.c_str());
@@ -105,9 +193,7 @@ struct Conexao::Impl {
         dpb->insertInt(&s, isc_dpb_page_size, 8192);
       }
       const unsigned char* b = dpb->getBuffer(&s);
-      std::vector<unsigned char> out(b, b + dpb->getBufferLength(&s));
-      dpb->dispose();
-      return out;
+      return std::vector<unsigned char>(b, b + dpb->getBufferLength(&s));
     } catch (const FbException& e) {
       Falha(e);
     }
@@ -132,7 +218,7 @@ struct Conexao::Impl {
 
   static std::string LeBlob(Impl& c, ITransaction* t, ISC_QUAD id) {
     ThrowStatusWrapper s(c.st);
-    IBlob* blob = c.att->openBlob(&s, t, &id, 0, nullptr);
+    Ref<IBlob> blob(c.att->openBlob(&s, t, &id, 0, nullptr));
     std::string bytes;
     char buf[32768];
     for (;;) {
@@ -145,6 +231,7 @@ struct Conexao::Impl {
       break;
     }
     blob->close(&s);
+    blob.Solta();
     return bytes;
   }
 
@@ -265,15 +352,13 @@ struct Conexao::Impl {
 
   void MontaEntrada(IStatement* stmt, ITransaction* t, const std::vector<Valor>& params, Entrada& e) {
     ThrowStatusWrapper s(st);
-    IMessageMetadata* orig = stmt->getInputMetadata(&s);
+    Ref<IMessageMetadata> orig(stmt->getInputMetadata(&s));
     unsigned n = orig->getCount(&s);
-    if (n != params.size()) {
-      orig->release();
+    if (n != params.size())
       throw ErroBanco("Número de parâmetros incorreto: a instrução espera " + std::to_string(n) +
                       ", recebeu " + std::to_string(params.size()));
-    }
-    if (n == 0) { orig->release(); return; }
-    IMetadataBuilder* b = orig->getBuilder(&s);
+    if (n == 0) return;
+    Ref<IMetadataBuilder> b(orig->getBuilder(&s));
     std::vector<std::string> textos(n);
     for (unsigned i = 0; i < n; ++i) {
       const Valor& v = params[i];
@@ -301,8 +386,6 @@ struct Conexao::Impl {
       }
     }
     e.meta = b->getMetadata(&s);
-    b->release();
-    orig->release();
     e.buffer.assign(e.meta->getMessageLength(&s), 0);
     for (unsigned i = 0; i < n; ++i) {
       const Valor& v = params[i];
@@ -320,13 +403,14 @@ struct Conexao::Impl {
         std::memcpy(p, &ts, sizeof ts);
       } else if ((e.meta->getType(&s, i) & ~1u) == SQL_BLOB) {
         ISC_QUAD id{};
-        IBlob* blob = att->createBlob(&s, t, &id, 0, nullptr);
+        Ref<IBlob> blob(att->createBlob(&s, t, &id, 0, nullptr));
         const std::string& bytes = textos[i];
         for (size_t k = 0; k < bytes.size(); k += 32768) {
           unsigned n2 = static_cast<unsigned>(std::min<size_t>(32768, bytes.size() - k));
           blob->putSegment(&s, n2, bytes.data() + k);
         }
         blob->close(&s);
+        blob.Solta();
         std::memcpy(p, &id, sizeof id);
       } else {
         uint16_t len = static_cast<uint16_t>(textos[i].size());
@@ -353,10 +437,13 @@ void Conexao::Abre(const ParametrosConexao& p) {
   auto dpb = impl_->Dpb(p, false);
   ThrowStatusWrapper s(impl_->st);
   try {
-    impl_->att = impl_->provider->attachDatabase(&s, Utf8ParaCp1252(p.banco).c_str(),
-                                                 static_cast<unsigned>(dpb.size()), dpb.data());
+    impl_->att = impl_->provider->attachDatabase(&s, p.banco.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
   } catch (const FbException& e) {
-    impl_->Falha(e);
+    const std::string texto = TextoStatus(impl_->master, e.getStatus());
+    if (EmUsoPorOutroPrograma(texto))
+      throw ErroBanco("Não foi possível abrir a base de dados " + p.banco +
+                      ": a base de dados está em uso por outro programa.\r(" + texto + ")");
+    throw ErroBanco(texto);
   }
 }
 
@@ -367,26 +454,33 @@ void Conexao::CriaBanco(const ParametrosConexao& p) {
   auto dpb = impl_->Dpb(p, true);
   ThrowStatusWrapper s(impl_->st);
   try {
-    impl_->att = impl_->provider->createDatabase(&s, Utf8ParaCp1252(p.banco).c_str(),
-                                                 static_cast<unsigned>(dpb.size()), dpb.data());
+    impl_->att = impl_->provider->createDatabase(&s, p.banco.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
   } catch (const FbException& e) {
     impl_->Falha(e);
   }
 }
 
 void Conexao::Fecha() {
-  if (!impl_->att) return;
-  ThrowStatusWrapper s(impl_->st);
-  try {
-    if (impl_->tra) {
-      impl_->tra->rollback(&s);
-      impl_->tra = nullptr;
+  // Whatever fails on the way, the connection ends closed and ready to open again: a
+  // transaction whose rollback failed is released (the engine rolls it back with the
+  // attachment), an attachment whose detach failed is released.
+  Impl& c = *impl_;
+  if (!c.att) return;
+  ThrowStatusWrapper s(c.st);
+  if (c.tra) {
+    try {
+      c.tra->rollback(&s);
+    } catch (const FbException&) {
+      c.tra->release();
     }
-    impl_->att->detach(&s);
-  } catch (const FbException&) {
-    impl_->att->release();
+    c.tra = nullptr;
   }
-  impl_->att = nullptr;
+  try {
+    c.att->detach(&s);
+  } catch (const FbException&) {
+    c.att->release();
+  }
+  c.att = nullptr;
 }
 
 bool Conexao::Conectada() const { return impl_->att != nullptr; }
@@ -415,7 +509,8 @@ void Conexao::Desfaz() {
     impl_->tra->rollback(&s);
     impl_->tra = nullptr;
   } catch (const FbException& e) {
-    impl_->tra = nullptr;
+    // The transaction is gone either way: a later one must be possible.
+    std::exchange(impl_->tra, nullptr)->release();
     impl_->Falha(e);
   }
 }
@@ -431,15 +526,18 @@ auto NaTransacao(Conexao::Impl& c, F&& corpo) {
   c.ExigeConexao();
   ThrowStatusWrapper s(c.st);
   if (c.tra) return corpo(c.tra);
-  ITransaction* t = c.NovaTransacao();
+  Ref<ITransaction> t(c.NovaTransacao());
   try {
-    auto r = corpo(t);
+    auto r = corpo(t.get());
     t->commit(&s);
+    t.Solta();
     return r;
   } catch (...) {
     try {
       t->rollback(&s);
-    } catch (...) {
+      t.Solta();
+    } catch (const FbException&) {
+      // released by the holder; the engine rolls it back
     }
     throw;
   }
@@ -453,41 +551,35 @@ ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Va
     return NaTransacao(c, [&](ITransaction* t) {
       ThrowStatusWrapper s(c.st);
       ResultadoConsulta r;
-      IStatement* stmt = c.att->prepare(&s, t, 0, Utf8ParaCp1252(sql).c_str(), 3,
-                                        IStatement::PREPARE_PREFETCH_METADATA);
-      struct Libera {
-        IStatement* st;
-        ~Libera() { st->release(); }
-      } libera{stmt};
+      Ref<IStatement> stmt(c.att->prepare(&s, t, 0, Utf8ParaCp1252(sql).c_str(), 3,
+                                          IStatement::PREPARE_PREFETCH_METADATA));
       Impl::Entrada e;
-      c.MontaEntrada(stmt, t, params, e);
-      IMessageMetadata* out = stmt->getOutputMetadata(&s);
+      c.MontaEntrada(stmt.get(), t, params, e);
+      Ref<IMessageMetadata> out(stmt->getOutputMetadata(&s));
       unsigned n = out->getCount(&s);
       std::vector<Impl::Coluna> cols(n);
-      for (unsigned i = 0; i < n; ++i) r.campos.push_back(Impl::DefineCampo(out, i, s, cols[i]));
+      for (unsigned i = 0; i < n; ++i) r.campos.push_back(Impl::DefineCampo(out.get(), i, s, cols[i]));
       std::vector<unsigned char> buf(out->getMessageLength(&s));
       if (n == 0) {
         stmt->execute(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, nullptr, nullptr);
-        out->release();
         return r;
       }
       if (!(stmt->getFlags(&s) & IStatement::FLAG_HAS_CURSOR)) {
         // EXECUTE PROCEDURE with outputs: one row.
-        stmt->execute(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out, buf.data());
+        stmt->execute(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out.get(), buf.data());
         Linha l(n);
         for (unsigned i = 0; i < n; ++i) l[i] = c.LeValor(t, buf.data(), cols[i]);
         r.linhas.push_back(std::move(l));
-        out->release();
         return r;
       }
-      IResultSet* rs = stmt->openCursor(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out, 0);
+      Ref<IResultSet> rs(stmt->openCursor(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out.get(), 0));
       while (rs->fetchNext(&s, buf.data()) == IStatus::RESULT_OK) {
         Linha l(n);
         for (unsigned i = 0; i < n; ++i) l[i] = c.LeValor(t, buf.data(), cols[i]);
         r.linhas.push_back(std::move(l));
       }
       rs->close(&s);
-      out->release();
+      rs.Solta();
       return r;
     });
   } catch (const FbException& e) {
@@ -500,25 +592,21 @@ long long Conexao::Executa(const std::string& sql, const std::vector<Valor>& par
   try {
     return NaTransacao(c, [&](ITransaction* t) -> long long {
       ThrowStatusWrapper s(c.st);
-      IStatement* stmt = c.att->prepare(&s, t, 0, Utf8ParaCp1252(sql).c_str(), 3, 0);
-      struct Libera {
-        IStatement* st;
-        ~Libera() { st->release(); }
-      } libera{stmt};
+      Ref<IStatement> stmt(c.att->prepare(&s, t, 0, Utf8ParaCp1252(sql).c_str(), 3, 0));
       Impl::Entrada e;
-      c.MontaEntrada(stmt, t, params, e);
-      IMessageMetadata* out = stmt->getOutputMetadata(&s);
+      c.MontaEntrada(stmt.get(), t, params, e);
+      Ref<IMessageMetadata> out(stmt->getOutputMetadata(&s));
       std::vector<unsigned char> buf(out->getMessageLength(&s));
       if (stmt->getFlags(&s) & IStatement::FLAG_HAS_CURSOR) {
-        IResultSet* rs = stmt->openCursor(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out, 0);
+        Ref<IResultSet> rs(stmt->openCursor(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out.get(), 0));
         while (rs->fetchNext(&s, buf.data()) == IStatus::RESULT_OK) {
         }
         rs->close(&s);
+        rs.Solta();
       } else {
         stmt->execute(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr,
-                      out->getCount(&s) ? out : nullptr, out->getCount(&s) ? buf.data() : nullptr);
+                      out->getCount(&s) ? out.get() : nullptr, out->getCount(&s) ? buf.data() : nullptr);
       }
-      out->release();
       return static_cast<long long>(stmt->getAffectedRecords(&s));
     });
   } catch (const FbException& e) {
@@ -569,6 +657,8 @@ void Conexao::ExecutaScript(const std::string& script) {
   }
   fim(atual);
 }
+
+void RecusaEncerramentoPorSinal(void (*aoSinal)()) { g_aoSinal.store(aoSinal); }
 
 void EncerraBiblioteca() {
   std::lock_guard<std::mutex> l(g_trava);

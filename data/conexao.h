@@ -18,15 +18,18 @@ class ErroBanco : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The client library could not be loaded.
+// The client library could not be loaded (`Ausente`), or it loaded but is not Firebird's
+// client.
 class ErroBiblioteca : public std::runtime_error {
  public:
-  ErroBiblioteca(const std::string& biblioteca, const std::string& motivo)
-      : std::runtime_error(motivo), biblioteca_(biblioteca) {}
+  ErroBiblioteca(const std::string& biblioteca, const std::string& motivo, bool ausente = true)
+      : std::runtime_error(motivo), biblioteca_(biblioteca), ausente_(ausente) {}
   const std::string& Biblioteca() const { return biblioteca_; }
+  bool Ausente() const { return ausente_; }
 
  private:
   std::string biblioteca_;
+  bool ausente_;
 };
 
 struct ParametrosConexao {
@@ -84,5 +87,12 @@ class Conexao {
 
 // Ends the embedded engine's threads cleanly; call once before the program exits.
 void EncerraBiblioteca();
+
+// Firebird's client library shuts itself down when the process gets SIGINT or SIGTERM,
+// failing every statement with "connection shutdown". A program that handles those signals
+// itself passes the function to call instead: the library's shutdown is then refused and
+// `aoSinal` is called (from the library's own thread). nullptr gives the library's own
+// behaviour back.
+void RecusaEncerramentoPorSinal(void (*aoSinal)());
 
 }  // namespace gerador

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 #include "data/texto.h"
 
@@ -59,15 +60,37 @@ bool Configuracao::Existe() {
   return std::filesystem::is_regular_file(Arquivo(), ec);
 }
 
+namespace {
+
+// Text that is valid UTF-8 and not plain ASCII: written by an editor of this system, not by
+// the suite in Windows-1252 (whose accented letters never form valid UTF-8 sequences of
+// their own, as "é" alone or "Ã©").
+bool Utf8NaoAscii(std::string_view s) {
+  bool naoAscii = false;
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    if (n == 4 || (n == 1 && c < 0xC2) || (n > 0 && i + n >= s.size())) return false;
+    if (n) naoAscii = true;
+    for (size_t k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n + 1;
+  }
+  return naoAscii;
+}
+
+}  // namespace
+
 std::string Configuracao::Le(const std::string& chave, const std::string& padrao) {
-  // Keys and section without regard to case; the file's text is taken as it stands
-  // (the suite writes it in the system's code page).
+  // Keys and section without regard to case. The suite writes the file in the system's
+  // code page (Windows-1252); a file written in UTF-8 on this system is taken as it is.
   CSimpleIniA ini;  // section and key names without regard to case
   ini.SetUnicode(false);
   ini.SetMultiKey(false);
   if (ini.LoadFile(Arquivo().c_str()) < 0) return padrao;
   const char* v = ini.GetValue("TAVO", chave.c_str(), nullptr);
   if (!v) return padrao;
+  if (Utf8NaoAscii(v)) return v;
   return Cp1252ParaUtf8(v);
 }
 

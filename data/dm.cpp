@@ -91,3 +91,15 @@ std::string MensagemBibliotecaAusente(const std::string& biblioteca) {
 }
 
 }  // namespace gerador
+
+namespace gerador {
+
+std::string MensagemBiblioteca(const ErroBiblioteca& e) {
+  if (e.Ausente()) return MensagemBibliotecaAusente(e.Biblioteca());
+  return "A biblioteca " + e.Biblioteca() +
+         " foi carregada, mas não é a biblioteca cliente do Firebird !!! \r\rSOLUÇÃO:\rInforme na chave DLL do "
+         "arquivo tavo.ini a biblioteca cliente do Firebird (fbclient), ou deixe a chave em branco.\r\rO Sistema "
+         "será finalizado.";
+}
+
+}  // namespace gerador

@@ -52,5 +52,8 @@ extern const char* const wrmk;
 
 // The message shown when the database client library is missing.
 std::string MensagemBibliotecaAusente(const std::string& biblioteca);
+// The message for a client library that could not be used: missing, or loaded but not
+// Firebird's client.
+std::string MensagemBiblioteca(const ErroBiblioteca& e);
 
 }  // namespace gerador

@@ -413,9 +413,16 @@ class Analisador {
     return std::make_unique<NoE>(std::move(restantes));
   }
 
+  // Parentheses and NOT nest by recursion: a depth no filter of the program comes near is
+  // refused, so that no text can exhaust the stack.
+  static constexpr int kProfundidadeMaxima = 100;
+
   PNo Nao() {
-    if (Palavra("NOT")) return Negacao(Nao());
-    return Predicado();
+    if (++profundidade_ > kProfundidadeMaxima)
+      throw ErroSintaxe("parênteses ou NOT aninhados demais " + Posicao(Atual().pos));
+    PNo no = Palavra("NOT") ? Negacao(Nao()) : Predicado();
+    --profundidade_;
+    return no;
   }
 
   static PNo Negacao(PNo no) {
@@ -601,6 +608,7 @@ class Analisador {
   const std::vector<DefCampo>& campos_;
   std::vector<Token> tokens_;
   size_t i_ = 0;
+  int profundidade_ = 0;
 };
 
 inline size_t TamanhoCaractere(const std::string& s, size_t i) {

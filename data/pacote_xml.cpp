@@ -456,7 +456,9 @@ int LarguraPelosValores(const PacoteDados& pacote, size_t campo) {
 std::string EscrevePacoteXmlTexto(const PacoteDados& pacote) {
   std::string out;
   out.reserve(256 + pacote.campos.size() * 64 + pacote.linhas.size() * (16 + pacote.campos.size() * 16));
-  out += "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+  // The text is Windows-1252, and the declaration says so: an XML reader takes a packet
+  // without one as UTF-8 and refuses its accented letters.
+  out += "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
   for (size_t i = 0; i < pacote.campos.size(); ++i) {
     const DefCampo& c = pacote.campos[i];
     out += "<FIELD attrname=\"";

@@ -1,6 +1,6 @@
 #pragma once
 // The XML data-packet format of the client datasets:
-//   <?xml version="1.0" standalone="yes"?>
+//   <?xml version="1.0" encoding="windows-1252" standalone="yes"?>
 //   <DATAPACKET Version="2.0"><METADATA><FIELDS>
 //     <FIELD attrname="ARQUIVO" fieldtype="string" WIDTH="50"/> ...
 //   </FIELDS><PARAMS/></METADATA>

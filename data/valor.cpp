@@ -300,7 +300,8 @@ std::string FormataNumero(double v) {
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  const auto fim = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14).ptr;
+  *fim = 0;
   // buf: d.dddddddddddddde[+-]xx
   std::string digitos;
   digitos.reserve(15);

@@ -9,6 +9,7 @@
 
 #include "data/dm.h"
 #include "data/texto.h"
+#include "generation/gera_txt.h"
 
 namespace gerador {
 
@@ -47,20 +48,23 @@ inline std::string IgualNulo(const std::string& campo, const Campo& valor) {
   return " " + campo + " = " + LiteralFiltro(valor.AsString()) + " ";
 }
 
-// A numeric column read as 0 when its value cannot be converted (a NULL or a text that is
-// not a number).
-inline int64_t InteiroOuZero(const Campo& c) {
+// A numeric column read as 0 when it is NULL or blank. A value that is not a number is
+// read as 0 too, and a log record of the file being written names the field and the value,
+// so that a bad value is never written as a plain zero unnoticed.
+inline int64_t InteiroOuZero(GeraTxt& g, const Campo& c) {
   try {
     return c.AsInteger();
   } catch (const ErroConversao&) {
+    if (!Trim(c.AsString()).empty()) g.ValorInvalido(c.FieldName(), c.AsString());
     return 0;
   }
 }
 
-inline double RealOuZero(const Campo& c) {
+inline double RealOuZero(GeraTxt& g, const Campo& c) {
   try {
     return c.AsFloat();
   } catch (const ErroConversao&) {
+    if (!Trim(c.AsString()).empty()) g.ValorInvalido(c.FieldName(), c.AsString());
     return 0;
   }
 }

@@ -74,9 +74,20 @@ bool GeraTxt::ConfereEntradas() {
   }
   empresa = std::stoi(edEmpresa);
 
+  // An entity that does not exist would give a run of empty files.
+  Dataset& aux = DM.cds_aux;
+  aux.SetCommandText("select empresa from tabempresa where empresa = ?");
+  aux.SetParams({Valor(static_cast<int64_t>(empresa))});
+  aux.Open();
+  const bool existe = aux.RecordCount() > 0;
+  aux.SetParams({});
+  if (!existe) {
+    Recusa("Entidade Contábil " + edEmpresa + " não encontrada!", Controle::Entidade);
+    return false;
+  }
+
   // Entity type and the LRF rules by inhabitants. The type is looked up by the first two
   // characters of the entity field, as it always was.
-  Dataset& aux = DM.cds_aux;
   aux.SetCommandText("select * from tabempresa where empresa = ?");
   aux.SetParams({Valor(static_cast<int64_t>(std::stoi(PrimeirosCaracteres(edEmpresa, 2))))});
   aux.Open();
@@ -136,12 +147,15 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   geralTotal_ = 0;
   ui_.ProgressoGeral(0, 0);
   cancelar_ = 0;
+  interrompido_ = false;
   lrfRelatorio = true;
   lrfPeriodicidade = 0;
   mesReferencia.clear();
   erro_.clear();
   nomeZip_.clear();
-  linhasEscritas_ = 0;
+  linhasDaExecucao_ = 0;
+  arquivoZip_.clear();
+  compactacaoFalhou_ = false;
   DM.CriaLogErros();
   DM.CriaNomesArquivos();
 
@@ -154,6 +168,14 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     executando = true;
     ui_.Executando(true);
 
+    // The working year goes into file names, periods and queries: four digits or nothing runs.
+    DM.CdsCliente.Close();
+    DM.CdsCliente.Open();
+    const std::string mexer = DM.CdsCliente.FieldByName("MEXER").AsString();
+    if (!AnoValido(mexer))
+      throw std::runtime_error("Ano de trabalho inválido na tabela CADCLI (campo MEXER): \"" + mexer +
+                               "\". Informe o ano com quatro dígitos.");
+
     std::vector<const DefGerador*> geradores;
     for (const auto& g : TabelaGeradores())
       if (g.tipo == rzradio_doc) geradores.push_back(&g);
@@ -163,21 +185,39 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     for (size_t i = 0; i < geradores.size(); ++i) {
       geradores[i]->executa(*this);
       const bool ultimo = i + 1 == geradores.size();
-      if (Cancelado() && !(ultimo && rzradio_doc != 1)) {
+      if (Cancelado() && (interrompido_ || !(ultimo && rzradio_doc != 1))) {
         resultado = ResultadoExecucao::Cancelada;
         break;
       }
     }
 
+    ResultadoCompactacao pacote;
     if (resultado != ResultadoExecucao::Cancelada) {
       FechaArquivoAberto();
-      Empacota();
+      // The archive takes its place (and the loose files go) only once the log is stored:
+      // a run that ends by an error leaves the older archive and the new files as they are.
+      pacote = Empacota();
+      ui_.ProcessaEventos();
+      if (interrompido_) {
+        DescartaCompactacao(pacote);
+        resultado = ResultadoExecucao::Cancelada;
+      }
+    }
+    if (resultado != ResultadoExecucao::Cancelada) {
       if (DM.CdsLogErros.RecordCount() > 0)
         ui_.Mensagem("Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS", "",
                      Icone::Nenhum);
       else
         ui_.Mensagem("Fim da Geração dos Arquivos com sucesso!", "", Icone::Nenhum);
-      DM.CdsLogErros.SaveToFile(Diretorio("D") + "ERROLOG.XML");
+      try {
+        DM.CdsLogErros.SaveToFile(Diretorio("D") + "ERROLOG.XML");
+      } catch (const std::exception& e) {
+        if (pacote.temporario.empty()) throw;
+        DescartaCompactacao(pacote);
+        throw std::runtime_error(std::string(e.what()) + "\r\rO arquivo " + nomeZip_ +
+                                 ".ZIP não foi gravado; os arquivos gerados continuam em " + pasta);
+      }
+      ConfirmaPacote(pacote);
     }
   } catch (const std::exception& e) {
     erro_ = e.what();
@@ -188,6 +228,11 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   FechaArquivoAberto();
   if (executando) ui_.Executando(false);
   return resultado;
+}
+
+void GeraTxt::Interrompe() {
+  interrompido_ = true;
+  BtnFecharClick();
 }
 
 void GeraTxt::BtnFecharClick() {
@@ -208,15 +253,20 @@ std::string GeraTxt::NomeArquivo() {
   return "AM_" + CodigoMunicipio() + "_" + orgao + "_" + mesReferencia + "_" + ano;
 }
 
-void GeraTxt::Empacota() {
+std::string GeraTxt::TextoFalhaCompactacao() const {
+  return rzradio_doc == 1
+             ? "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos "
+               "da pasta selecionada com o nome do arquivo : \r" + nomeZip_ + ".zip"
+             : "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos "
+               "da selecionada com o nome do arquivo : \r" + nomeZip_;
+}
+
+// Packs the run's files into the archive's temporary file; the archive is put in place by
+// ConfirmaPacote. A failure shows its reason and the packing failure text and gives a
+// result without a temporary file.
+ResultadoCompactacao GeraTxt::Empacota() {
   nomeZip_ = NomeArquivo();
   const std::string arquivoZip = SetNewZipFile(pasta + nomeZip_ + ".ZIP");
-  const std::string falha =
-      rzradio_doc == 1
-          ? "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos "
-            "da pasta selecionada com o nome do arquivo : \r" + nomeZip_ + ".zip"
-          : "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos "
-            "da selecionada com o nome do arquivo : \r" + nomeZip_;
 
   // The caption shows the archive's folder from here on.
   std::string dir = fs::path(arquivoZip).parent_path().string();
@@ -225,12 +275,13 @@ void GeraTxt::Empacota() {
   ResultadoCompactacao r;
   ui_.CursorOcupado(true);
   try {
-    r = Zipar(pasta, fs::path(arquivoZip).filename().string());
+    r = CompactaTemporario(pasta, fs::path(arquivoZip).filename().string());
   } catch (const ErroCompactacao& e) {
     ui_.CursorOcupado(false);
+    compactacaoFalhou_ = true;
     ui_.Mensagem(e.what(), "Erro", Icone::Erro);
-    ui_.Mensagem(falha, "", Icone::Nenhum);
-    return;
+    ui_.Mensagem(TextoFalhaCompactacao(), "", Icone::Nenhum);
+    return {};
   }
   ui_.CursorOcupado(false);
   if (!r.ignorados.empty()) {
@@ -240,14 +291,31 @@ void GeraTxt::Empacota() {
                      ":" + lista,
                  kAtencao, Icone::Aviso);
   }
+  return r;
+}
 
-  // Delete a loose file only when the finished archive holds it (same name, same size).
+// Puts the archive in place and deletes a loose file only when the archive holds it (same
+// name, same size).
+void GeraTxt::ConfirmaPacote(ResultadoCompactacao& pacote) {
+  if (pacote.temporario.empty()) return;
+  const auto falhou = [&](const std::string& motivo) {
+    compactacaoFalhou_ = true;
+    ui_.Mensagem(motivo, "Erro", Icone::Erro);
+    ui_.Mensagem(TextoFalhaCompactacao(), "", Icone::Nenhum);
+  };
+  try {
+    ConfirmaCompactacao(pacote);
+  } catch (const ErroCompactacao& e) {
+    falhou(e.what());
+    return;
+  }
+  arquivoZip_ = pacote.arquivo;
+
   std::map<std::string, unsigned long long> noZip;
   try {
-    for (const auto& e : LeEntradasZip(r.arquivo)) noZip[Maiusculas(e.nome)] = e.tamanho;
+    for (const auto& e : LeEntradasZip(pacote.arquivo)) noZip[Maiusculas(e.nome)] = e.tamanho;
   } catch (const ErroCompactacao& e) {
-    ui_.Mensagem(e.what(), "Erro", Icone::Erro);
-    ui_.Mensagem(falha, "", Icone::Nenhum);
+    falhou(e.what());
     return;
   }
   bool faltou = false;
@@ -264,7 +332,10 @@ void GeraTxt::Empacota() {
     }
     fs::remove(caminho, ec);
   }
-  if (faltou) ui_.Mensagem(falha, "", Icone::Nenhum);
+  if (faltou) {
+    compactacaoFalhou_ = true;
+    ui_.Mensagem(TextoFalhaCompactacao(), "", Icone::Nenhum);
+  }
 }
 
 // ---------------------------------------------------------------- CSV writer
@@ -275,6 +346,7 @@ void GeraTxt::Cria_Arquivo(const std::string& nome, const std::string& descricao
   linhaStatus_ = ui_.ArquivoAberto(nomeAtual_, descricao);
   linhasValidas_.push_back(linhaStatus_);
   progressoFeito_ = progressoTotal_ = 0;
+  linhasEscritas_ = 0;
   ui_.ProcessaEventos();
   const std::string caminho = edpasta + nomeAtual_;
   std::error_code ec;
@@ -286,16 +358,65 @@ void GeraTxt::Cria_Arquivo(const std::string& nome, const std::string& descricao
 
 void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
   if (!arquivo_) throw std::runtime_error("Nenhum arquivo aberto para gravação");
+  ++linhasEscritas_;
+  // A ";" or a line break inside a field would split the record: whatever the generator
+  // passed, the field is written without them (";" as ",", breaks removed), and the change
+  // goes to the log so that the data is fixed at its source.
   std::string linha;
   for (size_t i = 0; i < campos.size(); ++i) {
     if (i) linha.push_back(';');
-    linha += campos[i];
+    const std::string& campo = campos[i];
+    if (campo.find_first_of(";\r\n") == std::string::npos) {
+      linha += campo;
+      continue;
+    }
+    const std::string gravado = LimpaTexto(campo);
+    linha += gravado;
+    CampoAlterado(i + 1, campo, gravado);
   }
   linha = Utf8ParaCp1252(linha);
   linha += "\r\n";
   if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size() || std::fflush(arquivo_) != 0)
     throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + std::strerror(errno));
-  ++linhasEscritas_;
+  ++linhasDaExecucao_;
+}
+
+namespace {
+
+// A value as the log shows it: CR and LF made visible.
+std::string QuebrasVisiveis(const std::string& texto) {
+  std::string s;
+  for (char c : texto) {
+    if (c == '\r') s += "[CR]";
+    else if (c == '\n') s += "[LF]";
+    else s.push_back(c);
+  }
+  return s;
+}
+
+}  // namespace
+
+void GeraTxt::ValorInvalido(const std::string& campo, const std::string& valor) {
+  const std::string arquivo = nomeAtual_.size() > 4 ? nomeAtual_.substr(0, nomeAtual_.size() - 4) : nomeAtual_;
+  const Instalacao inst = LeInstalacao(DM);
+  Log(arquivo,
+      "VALOR NÃO NUMÉRICO NO CAMPO " + Maiusculas(campo) + ": \"" + QuebrasVisiveis(valor) + "\" GRAVADO COMO ZERO NA LINHA " +
+          std::to_string(linhasEscritas_ + 1) + " DO ARQUIVO " + nomeAtual_ + ". ",
+      linhasEscritas_ + 1,
+      Dica("CORRIGIR O VALOR NO CADASTRO DE ORIGEM: O CAMPO DEVE CONTER SOMENTE UM NÚMERO. \rENTIDADE:  ", inst.nome));
+}
+
+void GeraTxt::CampoAlterado(size_t campo, const std::string& valor, const std::string& gravado) {
+  const std::string arquivo = nomeAtual_.size() > 4 ? nomeAtual_.substr(0, nomeAtual_.size() - 4) : nomeAtual_;
+  const Instalacao inst = LeInstalacao(DM);
+  Log(arquivo,
+      "CAMPO " + std::to_string(campo) + " DA LINHA " + std::to_string(linhasEscritas_) + " DO ARQUIVO " +
+          nomeAtual_ + " COM \";\" OU QUEBRA DE LINHA: \"" + QuebrasVisiveis(valor) + "\" GRAVADO COMO \"" + gravado +
+          "\". ",
+      linhasEscritas_,
+      Dica("CORRIGIR O VALOR NO CADASTRO DE ORIGEM: OS CAMPOS DO ARQUIVO NÃO PODEM CONTER \";\" NEM QUEBRA DE "
+           "LINHA. \rENTIDADE:  ",
+           inst.nome));
 }
 
 void GeraTxt::Fechar_Arquivo(bool erro, bool temRegistros) {
@@ -371,15 +492,9 @@ std::pair<std::string, std::string> GeraTxt::PeriodoReferencia(const std::string
   const int mes = combobox_mes_index + 1;
   char mm[3];
   std::snprintf(mm, sizeof mm, "%02d", mes);
+  if (!AnoValido(ano)) throw std::runtime_error("Ano de trabalho inválido: \"" + ano + "\"");
   std::string ultimo = "31";
-  if (mes != 1) {
-    int a = 0;
-    try {
-      a = std::stoi(ano);
-    } catch (...) {
-    }
-    ultimo = std::to_string(Ultimo_Dia_Mes(mes, a));
-  }
+  if (mes != 1) ultimo = std::to_string(Ultimo_Dia_Mes(mes, std::stoi(ano.substr(0, 4))));
   return {"01/" + std::string(mm) + "/" + ano, ultimo + "/" + mm + "/" + ano};
 }
 
@@ -398,6 +513,13 @@ void GeraTxt::ChecaIdentificacao(const std::string& arquivo, int linha, const st
   if (id.data.empty())
     Log(arquivo, "DATA NÃO ENCONTRADO NO COMPUTADOR LOCAL ", linha,
         Dica("VERIFICAR NA TELA DE GEREÇÃO DOS ARQUIVOS. \rENTIDADE:  ", nome));
+}
+
+bool GeraTxt::AnoValido(const std::string& ano) {
+  if (ano.size() < 4) return false;
+  for (size_t i = 0; i < 4; ++i)
+    if (ano[i] < '0' || ano[i] > '9') return false;
+  return ano.substr(0, 4) != "0000";
 }
 
 std::string GeraTxt::CodigoOrgao(const Campo& codaudesp) {

@@ -11,6 +11,7 @@
 
 #include "data/dm.h"
 #include "generation/interface_execucao.h"
+#include "generation/zipar.h"
 
 namespace gerador {
 
@@ -63,12 +64,20 @@ class GeraTxt {
   ResultadoExecucao BtnOkClick();
   // Cancelar: sets the cancel flag and empties the status list.
   void BtnFecharClick();
+  // A cancel that nothing overrides (the command line's Ctrl-C or SIGTERM): even during the
+  // last file of a planning run, and even while packing, the run ends cancelled with
+  // nothing packed and the log not stored.
+  void Interrompe();
   bool Cancelado() const { return cancelar_ == 1; }
   // Text of the error that ended the last run (ResultadoExecucao::Erro).
   const std::string& ErroExecucao() const { return erro_; }
   const std::string& NomeArquivoZip() const { return nomeZip_; }
   // Lines written by the last run, in every file.
-  long long LinhasEscritas() const { return linhasEscritas_; }
+  long long LinhasEscritas() const { return linhasDaExecucao_; }
+  // The archive this run wrote and put in place ("" when it wrote none), and whether the
+  // packing failure text was shown (the loose files, or some of them, were left to pack).
+  const std::string& ArquivoCompactado() const { return arquivoZip_; }
+  bool CompactacaoFalhou() const { return compactacaoFalhou_; }
 
   // Run values, set by the checks of BtnOkClick.
   int empresa = 0;
@@ -93,7 +102,11 @@ class GeraTxt {
   // ---------------------------------------------------------------- rules shared by the generators
   // Reference period of the chosen month in `ano`: "01/MM/yyyy" and "dd/MM/yyyy"; both
   // empty when no month is chosen.
+  // A year that is not four digits is an error.
   std::pair<std::string, std::string> PeriodoReferencia(const std::string& ano) const;
+  // The working year as the installation row holds it (CADCLI.MEXER): its first four
+  // characters are digits, not "0000".
+  static bool AnoValido(const std::string& ano);
   // Organ code: the integer with at least two digits ("00" for NULL or 0).
   static std::string CodigoOrgao(const Campo& codaudesp);
   // Organ type of TABEMPRESA.TIPO ("" for an unknown type).
@@ -108,6 +121,9 @@ class GeraTxt {
   static std::string Data8(const Campo& data);
   // Free text cleaned: ";" to "," and line breaks removed.
   static std::string LimpaTexto(const std::string& texto);
+  // Logs a value of `campo` that could not be read as a number and is written as zero in
+  // the current file (InteiroOuZero, RealOuZero).
+  void ValorInvalido(const std::string& campo, const std::string& valor);
   static std::string Corta(const std::string& texto, size_t n);
   // A text field or a single blank when empty.
   static std::string OuBranco(const std::string& texto);
@@ -252,19 +268,26 @@ class GeraTxt {
   bool ConfereEntradas();
   void Recusa(const std::string& texto, Controle foco, bool mudaFoco = true);
   std::string NomeArquivo();
-  void Empacota();
+  std::string TextoFalhaCompactacao() const;
+  ResultadoCompactacao Empacota();
+  void ConfirmaPacote(ResultadoCompactacao& pacote);
+  void CampoAlterado(size_t campo, const std::string& valor, const std::string& gravado);
   void FechaArquivoAberto();
 
   InterfaceExecucao& ui_;
   int cancelar_ = 0;
+  bool interrompido_ = false;
   std::string erro_;
   std::string nomeZip_;
-  long long linhasEscritas_ = 0;
+  long long linhasDaExecucao_ = 0;
+  std::string arquivoZip_;
+  bool compactacaoFalhou_ = false;
 
   // writer state
   std::FILE* arquivo_ = nullptr;
   std::string nomeAtual_;
   int linhaStatus_ = -1;
+  int linhasEscritas_ = 0;
   int progressoFeito_ = 0, progressoTotal_ = 0;
   int geralFeito_ = 0, geralTotal_ = 0;
   std::vector<int> linhasValidas_;  // status rows that still exist

@@ -80,6 +80,26 @@ std::time_t ParaTimeT(fs::file_time_type quando) {
       std::chrono::time_point_cast<std::chrono::system_clock::duration>(sistema));
 }
 
+// A leftover of an interrupted packing: ".<name>.zip.parcial", or libzip's own temporary
+// file beside it (".<name>.zip.parcial.XXXXXX"), whatever the case of "zip".
+bool SobraDeCompactacao(const std::string& nome) {
+  if (nome.size() < 2 || nome[0] != '.') return false;
+  const std::string m = MaiusculasAscii(nome);
+  const size_t p = m.rfind(".ZIP.PARCIAL");
+  if (p == std::string::npos || p == 0) return false;
+  const size_t resto = m.size() - (p + 12);
+  return resto == 0 || (resto == 7 && m[p + 12] == '.');
+}
+
+void RemoveSobras(const fs::path& pasta) {
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code ignorado;
+    if (SobraDeCompactacao(it->path().filename().string()) && it->is_regular_file(ignorado))
+      fs::remove(it->path(), ignorado);
+  }
+}
+
 }  // namespace
 
 // The archive is built under a hidden temporary name in the archive's own folder
@@ -88,6 +108,12 @@ std::time_t ParaTimeT(fs::file_time_type quando) {
 // untouched until then. When the folder holds no CSV file at all the packing is refused:
 // a run always writes files, so an empty archive would only hide a fault.
 ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo) {
+  ResultadoCompactacao r = CompactaTemporario(pasta, nomeArquivo);
+  ConfirmaCompactacao(r);
+  return r;
+}
+
+ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::string& nomeArquivo) {
   // `pasta` is a plain prefix: the text up to its last separator is the folder, the rest
   // (normally empty) is the start every packed file name must have.
   const size_t sep = pasta.find_last_of(kSeparadores);
@@ -125,7 +151,8 @@ ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArqu
                            motivo);
   };
 
-  // A temporary file left by an interrupted run is ours to replace.
+  // Temporary files left by an interrupted run are ours to remove.
+  RemoveSobras(destino.parent_path().empty() ? fs::path(".") : destino.parent_path());
   if (fs::is_regular_file(temporario, ec)) fs::remove(temporario, ec);
 
   int codigo = 0;
@@ -172,9 +199,26 @@ ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArqu
     zip_discard(zip);
     throw falha(motivo);
   }
-  fs::rename(temporario, destino, ec);
-  if (ec) throw falha(ec.message());
+  resultado.temporario = temporario.string();
   return resultado;
+}
+
+void ConfirmaCompactacao(ResultadoCompactacao& r) {
+  if (r.temporario.empty()) return;
+  std::error_code ec;
+  fs::rename(r.temporario, r.arquivo, ec);
+  if (ec) {
+    DescartaCompactacao(r);
+    throw ErroCompactacao("Não foi possível compactar os arquivos em " + r.arquivo + ": " + ec.message());
+  }
+  r.temporario.clear();
+}
+
+void DescartaCompactacao(ResultadoCompactacao& r) {
+  if (r.temporario.empty()) return;
+  std::error_code ec;
+  if (fs::is_regular_file(r.temporario, ec)) fs::remove(r.temporario, ec);
+  r.temporario.clear();
 }
 
 std::vector<EntradaZip> LeEntradasZip(const std::string& arquivo) {

@@ -13,6 +13,7 @@ class ErroCompactacao : public std::runtime_error {
 
 struct ResultadoCompactacao {
   std::string arquivo;                 // full path of the archive written
+  std::string temporario;              // the finished archive not yet in place (CompactaTemporario)
   std::vector<std::string> incluidos;  // paths of the files the archive holds, in entry order
   std::vector<std::string> ignorados;  // files left out because an entry of that name was already taken
 };
@@ -27,6 +28,16 @@ struct ResultadoCompactacao {
 // then. `pasta` is a plain prefix, as the output folder field gives it. Throws
 // ErroCompactacao with the reason when packing fails (no archive is left then).
 ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo);
+
+// Zipar in two steps, for a run that must store its error log before the archive takes its
+// place: CompactaTemporario writes the finished archive under its hidden temporary name
+// (`temporario`) and leaves the older archive as it is; ConfirmaCompactacao renames it onto
+// `arquivo` (ErroCompactacao when it cannot, the temporary file removed);
+// DescartaCompactacao removes it. Leftovers of a packing interrupted in the same folder
+// (".<name>.ZIP.parcial" and libzip's ".<name>.ZIP.parcial.XXXXXX") are removed first.
+ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::string& nomeArquivo);
+void ConfirmaCompactacao(ResultadoCompactacao& r);
+void DescartaCompactacao(ResultadoCompactacao& r);
 
 // Reads an archive back: entry name and uncompressed size of each entry. Throws
 // ErroCompactacao when it cannot be read.

@@ -11,6 +11,7 @@ PACKAGES=(
   libpugixml-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
+  libxml2-utils locales clang
 )
 
 missing=()
@@ -24,6 +25,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The Brazilian locale, for the tests that run the program as a Brazilian desktop does
+# (decimal comma); generated once.
+if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO localedef -i pt_BR -f UTF-8 pt_BR.UTF-8
 fi
 
 # The Debian server package starts no service here; the tests start their own

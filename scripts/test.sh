@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (a Firebird server on 127.0.0.1 is
-# started for the server-mode tests and stopped at the end).
+# started for the server-mode tests and stopped at the end), then a bounded fuzzing run of
+# the parsers when clang is present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,3 +12,19 @@ fb_inicia
 trap fb_para EXIT
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
+
+# Fuzzing (libFuzzer): each target over its seed corpus and a fixed number of new inputs,
+# well under two minutes in all. Longer runs: bench/fuzz/README.md.
+if command -v clang++ > /dev/null; then
+  cmake -S bench/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+  cmake --build build-fuzz -j2
+  # The settings target writes a file per input: fewer of them.
+  for alvo_runs in filtro:100000 pacote_xml:50000 configuracao:2000; do
+    alvo=${alvo_runs%%:*}
+    echo "fuzzing: $alvo"
+    mkdir -p "build-fuzz/corpus/$alvo"
+    "build-fuzz/fuzz_$alvo" "build-fuzz/corpus/$alvo" "bench/fuzz/corpus/$alvo" \
+      -runs="${alvo_runs##*:}" -max_len=4096 -print_final_stats=0 2> "build-fuzz/$alvo.log" \
+      || { tail -40 "build-fuzz/$alvo.log"; exit 1; }
+  done
+fi

@@ -99,7 +99,7 @@ Numero SeparaAgencia(const std::string& texto) {
 }
 
 // A balance keeps its sign: -12.5 gives "-1250".
-std::string Saldo(const Campo& c) { return Numeros_e_Sinal(Formata_Valor(2, RealOuZero(c))); }
+std::string Saldo(GeraTxt& g, const Campo& c) { return Numeros_e_Sinal(Formata_Valor(2, RealOuZero(g, c))); }
 
 // Narrows `ds` to the rows of one account code (an integer column).
 void FiltraConta(Dataset& ds, const Campo& codigo) {
@@ -254,8 +254,8 @@ void GeraTxt::AMCTB() {
     const std::string encerramento = Data8(cc("dataencerramento"));
     EscreveLinha({"10", codigo, CodigoOrgao(cc("codorgao")), banco, agencia.numero, OuBranco(agencia.digito),
                   numero.numero, numero.digito, cc("tipoconta").AsString(), cc("TIPORECURSO").AsString(),
-                  Corta(LimpaTexto(cc("DESCCONTABANCARIA").AsString()), 50), Saldo(cc("saldoinicial")),
-                  Saldo(cc("saldofinal")), encerramento.empty() ? "  " : encerramento});
+                  Corta(LimpaTexto(cc("DESCCONTABANCARIA").AsString()), 50), Saldo(*this, cc("saldoinicial")),
+                  Saldo(*this, cc("saldofinal")), encerramento.empty() ? "  " : encerramento});
 
     if (!movimentos.Active()) movimentos.Open();
     FiltraConta(movimentos, cc("CODREDUZIDO"));
@@ -264,7 +264,7 @@ void GeraTxt::AMCTB() {
       const std::string tipo = cm("TIPOMOVIMENTO").AsString();
       const std::string entradaSaida = cm("TIPOENTRSAIDA").AsString();
       const Numero outra = SeparaConta(cm("contactransf").AsString());
-      EscreveLinha({"11", codigo, tipo, entradaSaida, Valor2(RealOuZero(cm("valorentrsaida"))), OuBranco(outra.numero),
+      EscreveLinha({"11", codigo, tipo, entradaSaida, Valor2(RealOuZero(*this, cm("valorentrsaida"))), OuBranco(outra.numero),
                     OuBranco(outra.digito)});
       if (tipo != "1" || (entradaSaida != "01" && entradaSaida != "02")) continue;
       if (!receitas.Active()) receitas.Open();
@@ -275,7 +275,7 @@ void GeraTxt::AMCTB() {
         if (rubrica.size() > 8) rubrica = rubrica.substr(2, 10);
         if (!ReceitaDoMovimento(tipo, entradaSaida, rubrica)) continue;
         EscreveLinha({"12", codigo, cr("identificadordeducao").AsString(), rubrica,
-                      Valor2(RealOuZero(cr("vlreceitacont")))});
+                      Valor2(RealOuZero(*this, cr("vlreceitacont")))});
       }
     }
   });
@@ -349,7 +349,7 @@ void GeraTxt::AMCAIXA() {
 
   CamposDe cs(saldos), cm(movimentos), cr(receitas);
   GeraRegistros(saldos, consulta, [&] {
-    EscreveLinha({"10", CodigoOrgao(cs("codorgao")), Saldo(cs("saldoinicial")), Saldo(cs("saldofinal"))});
+    EscreveLinha({"10", CodigoOrgao(cs("codorgao")), Saldo(*this, cs("saldoinicial")), Saldo(*this, cs("saldofinal"))});
     if (!movimentos.Active()) movimentos.Open();
     for (movimentos.First(); !movimentos.Eof(); movimentos.Next()) {
       if (Cancelado()) return;
@@ -359,7 +359,7 @@ void GeraTxt::AMCAIXA() {
       auto ouDois = [](const std::string& s) { return s.empty() ? std::string("  ") : s; };
       EscreveLinha({"11", Somente_Numeros(cm("CODREDUZIDO").AsString()), tipo, entradaSaida,
                     entradaSaida == "10" ? LimpaTexto(cm("descr").AsString()) : " ",
-                    Valor2(RealOuZero(cm("valorentrsaida"))), ouDois(outra.numero), ouDois(outra.digito)});
+                    Valor2(RealOuZero(*this, cm("valorentrsaida"))), ouDois(outra.numero), ouDois(outra.digito)});
       if (tipo != "1" || (entradaSaida != "01" && entradaSaida != "02")) continue;
       // The revenue of the movement's own cash account.
       if (!receitas.Active()) receitas.Open();
@@ -369,7 +369,7 @@ void GeraTxt::AMCAIXA() {
         const std::string rubrica = cr("rubrica").AsString();
         if (!ReceitaDoMovimento(tipo, entradaSaida, rubrica)) continue;
         EscreveLinha({"12", Somente_Numeros(cr("CODREDUZIDO").AsString()), cr("identificadordeducao").AsString(),
-                      rubrica, Valor2(RealOuZero(cr("vlreceitacont")))});
+                      rubrica, Valor2(RealOuZero(*this, cr("vlreceitacont")))});
       }
     }
   });

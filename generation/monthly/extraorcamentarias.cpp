@@ -72,7 +72,7 @@ void GeraTxt::AMEXT() {
     if (descricao.empty()) descricao = Corta(LimpaTexto(texto("DESCEXTRAORC")), 50);
     EscreveLinha({CodigoOrgao(c("CODORGAO")), categoria, tipo.empty() ? "99" : tipo, subtipo,
                   OuBranco(texto("DESDBRASUBTIPO")), Data8(c("DTLANCAMENTO")), descricao,
-                  Valor2(RealOuZero(c("VLLANCAMENTO")))});
+                  Valor2(RealOuZero(*this, c("VLLANCAMENTO")))});
   });
 }
 

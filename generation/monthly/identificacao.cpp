@@ -31,9 +31,9 @@ void GeraTxt::AMIDE(const std::string& mes) {
   const bool temRegistros = cli.RecordCount() > 0;
 
   const std::string orgao = CodigoOrgao(ent.FieldByName("codaudesp"));
-  const std::string ano = std::to_string(InteiroOuZero(cli.FieldByName("MEXER")));
+  const std::string ano = std::to_string(InteiroOuZero(*this, cli.FieldByName("MEXER")));
   const std::string municipio = CodigoMunicipio();
-  const std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO"))));
+  const std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(*this, ent.FieldByName("TIPO"))));
   const std::string data = Somente_Numeros(PrimeirosCaracteres(FormataDataHora(DataHora::Agora()), 10));
 
   ChecaIdentificacao("IDE", ent.RecNo(), ent.FieldByName("NOME").AsString(),
@@ -146,7 +146,7 @@ void GeraTxt::AMORGAO(int entidade) {
   const bool temRegistros = AbreComProgresso(ent);
 
   const std::string orgao = CodigoOrgao(ent.FieldByName("codaudesp"));
-  const std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO"))));
+  const std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(*this, ent.FieldByName("TIPO"))));
   const std::string municipio = CodigoMunicipio();
 
   // Free texts lose ";" and line breaks before they are cut, so no field can split the line.

@@ -187,7 +187,7 @@ void GeraTxt::AMOPS() {
     const std::string documento = Somente_Numeros(texto("nrodocumento"));
     const std::string nomeCredor = texto("NDESFOR");
     const std::string fonte = texto("codfontrecursos");
-    const double vlop = RealOuZero(co("vlop"));
+    const double vlop = RealOuZero(*this, co("vlop"));
 
     bool semDocumento = false;
     if ((tipoop == "1" || tipoop == "2") && documento.empty() && OuBranco(elemento).substr(0, 2) != "31") {
@@ -266,7 +266,7 @@ void GeraTxt::AMOPS() {
                     outro ? " " : conta.numero,
                     outro ? " " : conta.digito,
                     Data8(cd("dtemissao")),
-                    Valor2(RealOuZero(cd("vldocumento")))});
+                    Valor2(RealOuZero(*this, cd("vldocumento")))});
     }
     if (!retencoes.Active()) retencoes.Open();
     retencoes.SetFilter(" codreduzido3 = " + chave);
@@ -275,7 +275,7 @@ void GeraTxt::AMOPS() {
       if (Cancelado()) return;
       EscreveLinha({"13", cr("codreduzido3").AsString(), cr("tiporetencao").AsString(),
                     Corta(LimpaTexto(cr("descricaoretencao").AsString()), 50),
-                    Valor2(RealOuZero(cr("vlrentencao")))});
+                    Valor2(RealOuZero(*this, cr("vlrentencao")))});
     }
     if (!antecipados.Active()) antecipados.Open();
     antecipados.SetFilter(" codreduzidoop4 = " + chave);
@@ -284,7 +284,7 @@ void GeraTxt::AMOPS() {
       if (Cancelado()) return;
       EscreveLinha({"14", ca("codreduzidoop4").AsString(), ca("tipovlantecipado").AsString(),
                     Corta(LimpaTexto(ca("descricaovlantecipado").AsString()), 50),
-                    Valor2(RealOuZero(ca("vlantecipado")))});
+                    Valor2(RealOuZero(*this, ca("vlantecipado")))});
     }
   };
 

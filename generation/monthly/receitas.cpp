@@ -31,22 +31,34 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
   const std::string inicio = DataMesDiaAno(periodo.first);
   const std::string fim = DataMesDiaAno(periodo.second);
   const std::string entidade = std::to_string(empresa);
+  // The period goes to the procedure as bound values; the parameters are taken off both
+  // datasets when the generator ends, however it ends.
+  struct SemParametros {
+    Dataset& a;
+    Dataset& b;
+    ~SemParametros() {
+      a.SetParams({});
+      b.SetParams({});
+    }
+  } semParametros{DM.cds_aux, DM.cds_aux2};
 
   Cria_Arquivo("REC", "DETALHAMENTO DAS RECEITAS DO MÊS");
   // One row per allocation: the forecast rows (recorc) are summed by RECEITA_NIVEL, not
   // joined, so an allocation forecast in several rows is not repeated.
-  const std::string consulta =
+  rec.SetCommandText(
       " SELECT '10' AS TIPOREGISTRO, RECEITA_NIVEL.N7 AS CODRECEITA, TE.CODAUDESP AS CODORGAO, "
       "CASE WHEN (RECEITA_NIVEL.N7 LIKE '97%') THEN '95'       WHEN (RECEITA_NIVEL.N7 LIKE '92%') THEN '92'       END AS identificadordeducao, "
       "rd.COD_TCE as rubrica, NOME7 as especificacao, "
       "CASE WHEN ((RECEITA_NIVEL.N7 LIKE '97%') OR (RECEITA_NIVEL.N7 LIKE '92%')) THEN ORCADA_ATUAL*(-1) ELSE ORCADA_ATUAL END AS vlprevistoatualizado, "
       "CASE WHEN ((RECEITA_NIVEL.N7 LIKE '97%') OR (RECEITA_NIVEL.N7 LIKE '92%')) THEN MES*(-1) ELSE MES END as vlarrecadado , "
       "CASE WHEN ((RECEITA_NIVEL.N7 LIKE '97%') OR (RECEITA_NIVEL.N7 LIKE '92%')) THEN anterior*(-1) ELSE ANTERIOR END as vlacufonmesant, "
-      "RECEITA_NIVEL.FICHA  , RECEITA_NIVEL.FICHA FROM RECEITA_NIVEL('" + inicio + "','" + fim + "') "
+      "RECEITA_NIVEL.FICHA  , RECEITA_NIVEL.FICHA FROM RECEITA_NIVEL(?, ?) "
       "left join recdis rd on  (rd.ficha=receita_nivel.FICHA) "
       "left join TABEMPRESA TE  on (rd.empresa=te.empresa) "
       "WHERE RECEITA_NIVEL.FICHA IN (SELECT RECDIS.FICHA FROM RECDIS WHERE RECDIS.EMPRESA ='" + entidade + "' ) "
-      "and RECEITA_NIVEL.mes <> 0 order by 2";
+      "and RECEITA_NIVEL.mes <> 0 order by 2");
+  rec.SetParams({Valor(inicio), Valor(fim)});
+  rec.Open();
 
   // The collection by source of funds, one row per allocation (FICHA2): each record 10 is
   // followed by the rows of its own allocation, even when another allocation shares its code.
@@ -54,7 +66,7 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
   fontes.SetCommandText(
       " select '11'  as tiporegistro, rd.COD_TCE as rubrica, fc.FONCODIGOTCE as codfonte, "
       "orcada_atual as vlprevistoatualizadofonte, mes as vlarrecadadofonte, anterior as vlacumuladofontemesant, "
-      "RECEITA_NIVEL.N7 AS CODRECEITA2, RECEITA_NIVEL.FICHA AS FICHA2 FROM RECEITA_NIVEL('" + inicio + "','" + fim + "') "
+      "RECEITA_NIVEL.N7 AS CODRECEITA2, RECEITA_NIVEL.FICHA AS FICHA2 FROM RECEITA_NIVEL(?, ?) "
       "left join recdis rd on  (rd.ficha=receita_nivel.FICHA) "
       "left join TABEMPRESA TE  on (rd.empresa=te.empresa) "
       "left join foncodigo fc on (fc.FONCODIGO=rd.FONCODIGO) "
@@ -64,21 +76,25 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
       "select '11'  as tiporegistro, rd.COD_TCE as rubrica, fc.FONCODIGOTCE as codfonte, "
       "orcada_atual*(-1) as vlprevistoatualizadofonte, mes*(-1) as vlarrecadadofonte, "
       "anterior*(-1) as vlacumuladofontemesant, RECEITA_NIVEL.N7 AS CODRECEITA2, RECEITA_NIVEL.FICHA AS FICHA2 "
-      "FROM RECEITA_NIVEL('" + inicio + "','" + fim + "') "
+      "FROM RECEITA_NIVEL(?, ?) "
       "left join recdis rd on  (rd.ficha=receita_nivel.FICHA) "
       "left join TABEMPRESA TE  on (rd.empresa=te.empresa) "
       "left join foncodigo fc on (fc.FONCODIGO=rd.FONCODIGO) "
       "WHERE RECEITA_NIVEL.FICHA IN (SELECT RECdis.FICHA FROM RECdis WHERE RECdis.EMPRESA = '" + entidade + "' ) "
       "and  RECEITA_NIVEL.N7  like '97%' and RECEITA_NIVEL.mes <> 0 "
       "order by 2,3");
+  fontes.SetParams({Valor(inicio), Valor(fim), Valor(inicio), Valor(fim)});
 
+  IniciaProgresso(rec.RecordCount());
+  const bool temRegistros = rec.RecordCount() > 0;
   const std::string dicaRubrica =
       Dica("INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - CÓDIGO DAS RECEITAS \rENTIDADE:  ", cliente.nome);
   const std::string dicaPrevisao =
       Dica("INFORMAR EM: MÓDULO CONTAS  - RECEITA - ALTERAÇÃO DE PREVISAO \rENTIDADE:  ", cliente.nome);
 
   CamposDe cr(rec), cf(fontes);
-  GeraRegistros(rec, consulta, [&] {
+  rec.First();
+  if (!Percorre(rec, [&] {
     const std::string rubrica = Rubrica(cr("rubrica").AsString());
     const std::string previsto = Valor2(cr("vlprevistoatualizado").AsFloat());
     if (rubrica.empty())
@@ -104,7 +120,9 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
                       Valor2(cf("vlacumuladofontemesant").AsFloat())});
       }
     }
-  });
+  }))
+    return;
+  Conclui(false, temRegistros);
 }
 
 void GeraTxt::AMARC(const std::string& /*mes*/) {

@@ -75,11 +75,11 @@ void GeraTxt::AMRSP() {
     const std::string codigo = ce("codreduzido").AsString();
     const std::string numero = ce("nroempenho").AsString();
     const std::string fonte = ce("codfontrecursos").AsString();
-    const std::string original = Valor2(RealOuZero(ce("vloriginal")));
+    const std::string original = Valor2(RealOuZero(*this, ce("vloriginal")));
     if (fonte.empty()) semFonte(numero);
     if (janeiro) {
-      const std::string processado = Valor2(RealOuZero(ce("vlsaldoantproce")));
-      const std::string naoProcessado = Valor2(RealOuZero(ce("vlsaldoantnaoproc")));
+      const std::string processado = Valor2(RealOuZero(*this, ce("vlsaldoantproce")));
+      const std::string naoProcessado = Valor2(RealOuZero(*this, ce("vlsaldoantnaoproc")));
       escreve({"10", codigo, CodigoOrgao(ce("CODORGAO")),
                Somente_Numeros(ce("codlo_ant").AsString()) +
                    PrimeirosCaracteres(Somente_Numeros(ce("dotorig").AsString()), 13) +
@@ -91,18 +91,18 @@ void GeraTxt::AMRSP() {
     }
 
     if (!anulacoes.Active()) anulacoes.Open();
-    anulacoes.SetFilter(" pkempa2 = " + std::to_string(InteiroOuZero(ce("codreduzido"))) + " ");
+    anulacoes.SetFilter(" pkempa2 = " + std::to_string(InteiroOuZero(*this, ce("codreduzido"))) + " ");
     anulacoes.SetFiltered(true);
     for (anulacoes.First(); !anulacoes.Eof(); anulacoes.Next()) {
       if (Cancelado()) return;
       const std::string anulacao = ca("codreduzido2").AsString();
       const std::string fonte2 = ca("codfontrecursos2").AsString();
       const std::string empenho2 = ca("nroempenho2").AsString();
-      const std::string valor = Valor2(RealOuZero(ca("vlmovimentacao")));
-      const std::string anterior = Valor2(RealOuZero(ca("vlsaldoanterior")));
+      const std::string valor = Valor2(RealOuZero(*this, ca("vlmovimentacao")));
+      const std::string anterior = Valor2(RealOuZero(*this, ca("vlsaldoanterior")));
       if (fonte2.empty()) semFonte(empenho2);
-      escreve({"11", anulacao, fonte2, original, Valor2(RealOuZero(ca("vlantprocfon2"))),
-               Valor2(RealOuZero(ca("vlantnaoprocfon2")))});
+      escreve({"11", anulacao, fonte2, original, Valor2(RealOuZero(*this, ca("vlantprocfon2"))),
+               Valor2(RealOuZero(*this, ca("vlantnaoprocfon2")))});
       escreve({"20", anulacao, CodigoOrgao(ca("CODORGAO2")),
                Somente_Numeros(ca("codlo_ant").AsString()) + Somente_Numeros(ca("dotorig2").AsString()), empenho2,
                Data8(ca("dtempenho2")), ca("tipodocumentocredor").AsString(),

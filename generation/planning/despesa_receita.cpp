@@ -204,7 +204,7 @@ void GeraTxt::IPDSP() {
   for (r11.First(); !r11.Eof(); r11.Next()) {
     const std::string codigo = r11.FieldByName("coddespesa1").AsString();
     fontes[codigo + "|" + r11.FieldByName("codorgao").AsString()].push_back(
-        {codigo, r11.FieldByName("codfontrecursos").AsString(), Valor2(RealOuZero(r11.FieldByName("valorfonte")))});
+        {codigo, r11.FieldByName("codfontrecursos").AsString(), Valor2(RealOuZero(*this, r11.FieldByName("valorfonte")))});
   }
 
   r10.First();
@@ -218,7 +218,7 @@ void GeraTxt::IPDSP() {
                   camposR10("CODFUNCAO").AsString(), camposR10("CODSUBFUNCAO").AsString(),
                   camposR10("CODPROGRAMA").AsString(), camposR10("IDACAO").AsString(),
                   camposR10("elementodespesa").AsString(),
-                  Valor2(RealOuZero(camposR10("VLTOTALRECURSO")))});
+                  Valor2(RealOuZero(*this, camposR10("VLTOTALRECURSO")))});
     auto it = fontes.find(codigo + "|" + camposR10("CODORGAO").AsString());
     if (it != fontes.end()) {
       for (const auto& f : it->second) {
@@ -285,7 +285,7 @@ void GeraTxt::IPREC() {
   for (r11.First(); !r11.Eof(); r11.Next()) {
     const std::string codigo = Somente_Numeros(r11.FieldByName("codreceita").AsString());
     fontes[codigo + "|" + r11.FieldByName("CODORGAO").AsString()].push_back(
-        {codigo, r11.FieldByName("codfonte").AsString(), Valor2(RealOuZero(r11.FieldByName("valorfonte")))});
+        {codigo, r11.FieldByName("codfonte").AsString(), Valor2(RealOuZero(*this, r11.FieldByName("valorfonte")))});
   }
 
   r10.First();
@@ -315,7 +315,7 @@ void GeraTxt::IPREC() {
           inst.registro, dicaRubrica);
     if (descricao.empty()) Log("REC", "NOME DA RECEITA NÃO INFORMADA.  ", inst.registro, dicaNome);
     EscreveLinha({"10", codigo, CodigoOrgao(camposR10("CODORGAO")), deducao, rubrica, descricao,
-                  Valor2(RealOuZero(camposR10("VLPREVISTO")))});
+                  Valor2(RealOuZero(*this, camposR10("VLPREVISTO")))});
 
     auto it = fontes.find(codigo + "|" + camposR10("CODORGAO").AsString());
     if (it != fontes.end()) {

@@ -30,7 +30,7 @@ void GeraTxt::IPIDE(bool relatorioLrf, int periodicidadeLrf) {
   cli.SetCommandText("select * from cadcli");
   const bool temRegistros = AbreComProgresso(cli);
 
-  const int64_t exercicio = InteiroOuZero(cli.FieldByName("MEXER"));
+  const int64_t exercicio = InteiroOuZero(*this, cli.FieldByName("MEXER"));
   const int64_t ppaInicio = PrimeiroAnoPpa(exercicio);
   const int64_t ppaFim = ppaInicio + 3;
 
@@ -75,7 +75,7 @@ void GeraTxt::IPorgao(int /*entidade: the file covers every entity*/) {
     if (cpf.empty())
       Log("ORGAO", "CPF do Gestor responsável não informado.  ", linha,
           Dica("INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA GESTOR DA ENTIDADE \rENTIDADE:  ", nome));
-    std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO"))));
+    std::string tipo = TipoOrgao(static_cast<int>(InteiroOuZero(*this, ent.FieldByName("TIPO"))));
     if (tipo.empty()) tipo = "00";
     if (tipo == "00")
       Log("ORGAO", "TIPO do Orgão não informado.  ", linha,

@@ -15,7 +15,7 @@ void GeraTxt::AIPIDE() {
   Dataset& entidades = DM.CdsEntidade;
   if (!entidades.Active()) entidades.Open();
   const bool prefeitura = entidades.Locate("EMPRESA", {Valor(static_cast<int64_t>(empresa))}) &&
-                          InteiroOuZero(entidades.FieldByName("TIPO")) == 1;
+                          InteiroOuZero(*this, entidades.FieldByName("TIPO")) == 1;
   if (prefeitura) {
     Dataset& cli = DM.cds_aux;
     cli.SetCommandText(" select * from cadcli ");
@@ -31,7 +31,7 @@ void GeraTxt::AIPIDE() {
     if (!Percorre(cli, [&] {
       EscreveLinha({CodigoMunicipio(), Somente_Numeros(camposCli("cgc").AsString()),
                     CodigoOrgao(ent.FieldByName("codaudesp")),
-                    TipoOrgao(static_cast<int>(InteiroOuZero(ent.FieldByName("TIPO")))),
+                    TipoOrgao(static_cast<int>(InteiroOuZero(*this, ent.FieldByName("TIPO")))),
                     Somente_Numeros(camposCli("mexer").AsString()), mesReferencia,
                     Somente_Numeros(FormataData(DataHora::Agora()))});
     }))
@@ -46,7 +46,7 @@ void GeraTxt::AIPPROANUAL() {
   Dataset& ds = DM.cds_aux;
   ds.SetCommandText("select Mexer from cadcli");
   ds.Open();
-  const int64_t exercicio = InteiroOuZero(ds.FieldByName("Mexer"));
+  const int64_t exercicio = InteiroOuZero(*this, ds.FieldByName("Mexer"));
   Cria_Arquivo("PROANUAL", "Programas Anuais");
   // The included programmes, then the changed ones that were not included: a programme
   // both included and changed is listed once. The change records are tested with EXISTS,
@@ -74,13 +74,13 @@ void GeraTxt::AIPPROANUAL() {
     // The amount of the working year, by its place in the plan's four years.
     std::string valor;
     if (!campos("anoini").IsNull()) {
-      const int64_t inicio = InteiroOuZero(campos("anoini"));
+      const int64_t inicio = InteiroOuZero(*this, campos("anoini"));
       const char* coluna = exercicio == inicio       ? "ano1"
                            : exercicio == inicio + 1 ? "ano2"
                            : exercicio == inicio + 2 ? "ano3"
                            : exercicio == inicio + 3 ? "ano4"
                                                      : nullptr;
-      if (coluna) valor = Somente_Numeros(Formata_Valor(4, RealOuZero(campos(coluna))));
+      if (coluna) valor = Somente_Numeros(Formata_Valor(4, RealOuZero(*this, campos(coluna))));
     }
     EscreveLinha({campos("CODPROGRAMA").AsString(),
                   LimpaTexto(Corta(Trim(campos("nomePROGRAMA").AsString()), 100)),
@@ -114,8 +114,8 @@ void GeraTxt::AIPAMPANUAL() {
     EscreveLinha({orgao, campos("ORGAO").AsString() + "0" + campos("UNIDADE").AsString(),
                   campos("FUNCAO").AsString(), campos("SUBFUNCAO").AsString(),
                   campos("PROGRAMA").AsString(), campos("PROJATIV").AsString(), descricao, finalidade,
-                  texto("PRODUTO", 50), texto("UNIDADEMEDIDA", 15), Valor2(RealOuZero(campos("META"))),
-                  Valor2(RealOuZero(campos("VALOR")))});
+                  texto("PRODUTO", 50), texto("UNIDADEMEDIDA", 15), Valor2(RealOuZero(*this, campos("META"))),
+                  Valor2(RealOuZero(*this, campos("VALOR")))});
   }))
     return;
   Conclui(false, temRegistros);

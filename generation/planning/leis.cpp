@@ -73,7 +73,7 @@ void GeraTxt::IPLOA() {
   const std::string lei = ds.FieldByName("LEI").AsString();
   const std::string dataLei = Data8(ds.FieldByName("dtlei"));
   const std::string publicacao = Data8(ds.FieldByName("DTPUBLICACAO"));
-  const std::string percentual = Valor2(RealOuZero(ds.FieldByName("PERCE")));
+  const std::string percentual = Valor2(RealOuZero(*this, ds.FieldByName("PERCE")));
   const std::string dica = Dica("INFORMAR EM: MÓDULO ORÇAMENTO - PARAMETROS - ORÇAMENTÁRIO. \rENTIDADE:  ", inst.nome);
   if (lei.empty()) Log("LOA", "LEI DA LOA NÃO INFORMADO. ", inst.registro, dica);
   if (dataLei.empty()) Log("LOA", "DATA DA LOA NÃO INFORMADO. ", inst.registro, dica);

@@ -1,7 +1,7 @@
 // The planning fiscal targets and risks files: MTFIS.CSV and RFIS.CSV from the LDO annexes
 // the planning module keeps in the data folder, and MTBIARREC.CSV from the monthly revenue
 // forecast.
-#include <cstdlib>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -47,10 +47,14 @@ const ArquivoLdo kRiscos{"RFIS",
 
 // A fiscal target: rounded to two decimals, times 100, as a plain number; zero is "000".
 std::string ValorMeta(double v) {
+  // Read back with from_chars: the process locale (a decimal comma under pt_BR) must not
+  // change how the text is read.
   std::string t = Formata_Valor(2, v);
   for (char& c : t)
     if (c == ',') c = '.';
-  const double centavos = std::strtod(t.c_str(), nullptr) * 100;
+  double lido = 0;
+  std::from_chars(t.data(), t.data() + t.size(), lido);
+  const double centavos = lido * 100;
   if (centavos == 0) return "000";
   return FormataNumero(centavos);
 }
@@ -100,12 +104,12 @@ void GeraTxt::IPMTFIS() {
   std::string correntes[3][7], constantes[3][7];
   CamposDe camposMetas(metas);
   if (!Percorre(metas, [&] {
-    const int64_t cod = InteiroOuZero(camposMetas("COD"));
+    const int64_t cod = InteiroOuZero(*this, camposMetas("COD"));
     for (int i = 0; i < 7; ++i) {
       if (kCodigos[i] != cod) continue;
       for (int linha = 0; linha < 3; ++linha) {
-        correntes[linha][i] = ValorMeta(RealOuZero(camposMetas(kCorrentes[linha])));
-        constantes[linha][i] = ValorMeta(RealOuZero(camposMetas(kConstantes[linha])));
+        correntes[linha][i] = ValorMeta(RealOuZero(*this, camposMetas(kCorrentes[linha])));
+        constantes[linha][i] = ValorMeta(RealOuZero(*this, camposMetas(kConstantes[linha])));
       }
     }
   }))
@@ -114,7 +118,7 @@ void GeraTxt::IPMTFIS() {
   Dataset& cli = DM.cds_aux;
   cli.SetCommandText("SELECT CADCLI.MEXER FROM CADCLI ");
   cli.Open();
-  const int64_t exercicio = InteiroOuZero(cli.FieldByName("MEXER"));
+  const int64_t exercicio = InteiroOuZero(*this, cli.FieldByName("MEXER"));
   for (int linha = 0; linha < 3; ++linha) {
     std::vector<std::string> campos;
     campos.push_back(linha == 0 ? cli.FieldByName("MEXER").AsString() : std::to_string(exercicio + linha));
@@ -156,10 +160,10 @@ void GeraTxt::IPRFIS() {
   if (!Percorre(riscos, [&] {
     ++n;
     const std::string numero = std::to_string(n);
-    EscreveLinha({"10", numero, orgao, ano, "10", Valor2(RealOuZero(camposRiscos("VANO1")))});
+    EscreveLinha({"10", numero, orgao, ano, "10", Valor2(RealOuZero(*this, camposRiscos("VANO1")))});
     // Cut first, then cleaned of ";" and line breaks, so the measure never splits the line.
     EscreveLinha({"11", numero, numero, LimpaTexto(Corta(camposRiscos("DESC2").AsString(), 50)),
-                  Valor2(RealOuZero(camposRiscos("VANO2")))});
+                  Valor2(RealOuZero(*this, camposRiscos("VANO2")))});
   }))
     return;
   Conclui(false, temRegistros);
@@ -178,7 +182,7 @@ void GeraTxt::IPMTBIARREC() {
   if (!Percorre(ds, [&] {
     std::vector<std::string> linha;
     for (const char* b : {"bim1", "bim2", "bim3", "bim4", "bim5", "bim6"})
-      linha.push_back(Valor2(RealOuZero(campos(b))));
+      linha.push_back(Valor2(RealOuZero(*this, campos(b))));
     EscreveLinha(linha);
   }))
     return;

@@ -40,7 +40,7 @@ void GeraTxt::IPUOC() {
     const std::string orgao = CodigoOrgao(campos("codaudesp"));
     const std::string codlo = campos("codlo").AsString();
     const std::string unidade = SubCaracteres(codlo, 2, 2) + "0" + SubCaracteres(codlo, 4, 2);
-    const std::string identificador = IdentificadorUnidade(InteiroOuZero(campos("identificador")));
+    const std::string identificador = IdentificadorUnidade(InteiroOuZero(*this, campos("identificador")));
     // Cut first, then cleaned of ";" and line breaks, so a name never splits the line.
     const std::string nome = LimpaTexto(Corta(campos("nome").AsString(), 50));
     if (nome.empty())
@@ -73,8 +73,8 @@ void GeraTxt::IPPRO() {
     if (nome.empty()) Log("PRO", "NOME DO PROGRAMA NÃO INFORMADO. ", inst.registro, dica);
     if (objetivo.empty()) Log("PRO", "OBJETIVO DO PROGRAMA NÃO INFORMADO. ", inst.registro, dica);
     EscreveLinha({campos("CODPROGRAMA").AsString(), nome, objetivo,
-                  Valor2(RealOuZero(campos("ano1"))), Valor2(RealOuZero(campos("ano2"))),
-                  Valor2(RealOuZero(campos("ano3"))), Valor2(RealOuZero(campos("ano4")))});
+                  Valor2(RealOuZero(*this, campos("ano1"))), Valor2(RealOuZero(*this, campos("ano2"))),
+                  Valor2(RealOuZero(*this, campos("ano3"))), Valor2(RealOuZero(*this, campos("ano4")))});
   }))
     return;
   Conclui(false, temRegistros);
@@ -100,7 +100,7 @@ void GeraTxt::IPAMP() {
       Dica("INFORMAR EM: MÓDULO ORÇAMENTO - DESPESA - TABELA - FUNCIONAL PROGRAMÁTICA - AÇÃO. \rENTIDADE:  ", inst.nome);
   const std::string dicaPpa = Dica("INFORMAR EM: MÓDULO PPA - PPA - PROGRAMAS - AÇÃO. \rENTIDADE:  ", inst.nome);
   int sequencia = 0;
-  auto valor = [&](const char* campo) { return Valor2(RealOuZero(ds.FieldByName(campo))); };
+  auto valor = [&](const char* campo) { return Valor2(RealOuZero(*this, ds.FieldByName(campo))); };
   CamposDe campos(ds);
   if (!Percorre(ds, [&] {
     const std::string acao = campos("idacao").AsString();

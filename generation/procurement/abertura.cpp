@@ -128,7 +128,7 @@ void GeraTxt::AMABERLIC() {
       const std::string lote = LoteNumerico(ci("nrolote"));
       const std::string item = ci("nroitem").AsString();
       const std::string descricao = Texto(ci("dscitem"), 50);
-      const std::string preco = Valor4(RealOuZero(ci("vlcotprecosunitario")));
+      const std::string preco = Valor4(RealOuZero(*this, ci("vlcotprecosunitario")));
       // Without a price there was no quotation: its date is not written.
       const std::string cotacao = preco == "00000" ? " " : Data8(ci("dtcotacao"));
       const std::string quantidade = ci("quantidade").AsString();
@@ -148,7 +148,7 @@ void GeraTxt::AMABERLIC() {
       EscreveLinha({"13", CodigoOrgao(cd("codorgao")), cd("codunidade").AsString(), id.exercicio, id.numero,
                     id.codOrgao, id.codUnidade, cd("codfuncao").AsString(), cd("codsubfuncao").AsString(),
                     cd("codprograma").AsString(), cd("idacao").AsString(), cd("elementodespesa").AsString(),
-                    cd("codfontrecursos").AsString(), Valor2(RealOuZero(cd("vlrecurso")))});
+                    cd("codfontrecursos").AsString(), Valor2(RealOuZero(*this, cd("vlrecurso")))});
     }
   });
 }

@@ -150,7 +150,7 @@ void GeraTxt::AMDISPENSA() {
 
     for (FiltraProcesso(itens, numlic); !itens.Eof() && !Cancelado(); itens.Next()) {
       const std::string descricao = Texto(ci("dscitem"), 50);
-      const std::string preco = Valor4OuVazio(ci("vlcotprecosunitario"));
+      const std::string preco = Valor4OuVazio(*this, ci("vlcotprecosunitario"));
       if (descricao.empty()) falta("DESCRIÇÃO DO ÍTEM NÃO INFORMADA. ", prefixoManutencao);
       if (preco.empty()) falta("VALOR UNITÁRIO DO ÍTEM NÃO INFORMADO. ", prefixoManutencao);
       EscreveLinha({"12", id.codOrgao, id.codUnidade, id.exercicio, id.numero, tipo, "", ci("nroitem").AsString(),
@@ -159,7 +159,7 @@ void GeraTxt::AMDISPENSA() {
     if (Cancelado()) return;
 
     for (FiltraProcesso(dotacoes, numlic); !dotacoes.Eof() && !Cancelado(); dotacoes.Next()) {
-      const std::string valor = Valor4OuVazio(cd("vlrecurso"));
+      const std::string valor = Valor4OuVazio(*this, cd("vlrecurso"));
       if (valor.empty()) falta("VALOR DA DOTAÇÃO NÃO INFORMADA. ", prefixoFichas);
       EscreveLinha({"13", CodigoOrgao(cd("codorgaoresp")), cd("codunidaderesp").AsString(), id.exercicio, id.numero,
                     tipo, id.codOrgao, id.codUnidade, cd("codfuncao").AsString(), cd("codsubfuncao").AsString(),
@@ -171,8 +171,8 @@ void GeraTxt::AMDISPENSA() {
     for (FiltraProcesso(vencedores, numlic); !vencedores.Eof() && !Cancelado(); vencedores.Next()) {
       const std::string documento = Somente_Numeros(cv("nrodocumento").AsString());
       const std::string nome = Texto(cv("nomrazaosocial"), 120);
-      const std::string quantidade = Valor4OuVazio(cv("quantidade"));
-      const std::string preco = Valor4OuVazio(cv("vlitem"));
+      const std::string quantidade = Valor4OuVazio(*this, cv("quantidade"));
+      const std::string preco = Valor4OuVazio(*this, cv("vlitem"));
       if (documento.empty()) falta("CPF DO FORNECEDOR VENCEDOR NÃO INFORMADO. ", prefixoFornecedor);
       if (nome.empty()) falta("RAZAO SOCIAL DO FORNECEDOR VENCEDOR NÃO INFORMADA. ", prefixoFornecedor);
       if (quantidade.empty()) falta("QUANTIDADE DO ÍTEM NÃO INFORMADA. ", prefixoManutencao);

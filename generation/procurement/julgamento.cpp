@@ -55,7 +55,7 @@ void GeraTxt::AMJULGLIC() {
     const Identificacao id = Identifica(c, "exerciciolicitacao", "nroprocessolicitatorio");
     const std::string documento = Somente_Numeros(c("nrodocumento").AsString());
     const std::string descricao = Corta(LimpaTexto(c("dscitem").AsString()), 250);
-    const std::string preco = Valor4(RealOuZero(c("vlcotprecosunitario")));
+    const std::string preco = Valor4(RealOuZero(*this, c("vlcotprecosunitario")));
     const std::string quantidade = c("quantidade").AsString();
     const std::string unidade = Limpo(c("unidade"));
     if (documento.empty()) falta("CNPJ/CPF DO FORNECEDOR DA LICITAÇÃO NÃO INFORMADO. ", prefixoFornecedor);
@@ -115,7 +115,7 @@ void GeraTxt::AMHOMOLIC() {
     if (Vazio(item)) falta("ITEM DO PRODUTO DA LICITAÇÃO NÃO INFORMADO. ", prefixoLicitacao);
     const std::string lote = Limpo(c("nrolote"));
     EscreveLinha({"10", id.codOrgao, id.codUnidade, id.exercicio, id.numero, c("tipodocumento").AsString(), documento,
-                  Vazio(lote) ? "  " : lote, item, Valor4(RealOuZero(c("vlhomologacao")))});
+                  Vazio(lote) ? "  " : lote, item, Valor4(RealOuZero(*this, c("vlhomologacao")))});
     // A price registration has no adjudication date.
     homologacao = std::vector<std::string>{
         "11", id.codOrgao, id.codUnidade, id.exercicio, id.numero, Data8(c("dthomologacao")),

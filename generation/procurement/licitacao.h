@@ -59,8 +59,8 @@ inline std::string Limpo(const Campo& campo) { return GeraTxt::LimpaTexto(campo.
 inline std::string Valor4(double valor) { return Somente_Numeros(Formata_Valor(4, valor)); }
 
 // The same, empty for a NULL column.
-inline std::string Valor4OuVazio(const Campo& campo) {
-  return campo.IsNull() ? std::string() : Valor4(RealOuZero(campo));
+inline std::string Valor4OuVazio(GeraTxt& g, const Campo& campo) {
+  return campo.IsNull() ? std::string() : Valor4(RealOuZero(g, campo));
 }
 
 // A lot as a number ("001" gives "1"); a lot that is no number is written as it is, cleaned,

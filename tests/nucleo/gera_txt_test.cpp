@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "data/configuracao.h"
 #include "data/texto.h"
+#include "db/banco.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
 #include "generation/municipios.h"
@@ -161,23 +163,15 @@ TEST_F(ExecucaoTest, EntidadeSemNadaPreenchidoRegistraCadaFalta) {
   EXPECT_EQ(EntradasLog(outro), log);
 }
 
-TEST_F(ExecucaoTest, EntidadeInexistenteEMunicipioDeTresDigitos) {
-  g_.edEmpresa = "77";
+TEST_F(ExecucaoTest, MunicipioDeTresDigitos) {
+  g_.edEmpresa = "2";
   g_.ComboBox_mun = ListaMunicipios()[IndiceMunicipio("814")];
   ASSERT_EQ(g_.ComboBox_mun, "814 - BOA ESPERANÇA");
   ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
   const std::string zip = Zip("AM_00814_00_03_2012.ZIP");
   ASSERT_TRUE(fs::exists(zip));
-  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "00814;12345678000190;00;;2012;03;" + Hoje8() + "\r\n");
-  EXPECT_EQ(LeEntradaZip(zip, "ORGAO.CSV"), "");
-  const LinhaGravada* orgao = ui_.Linha("ORGAO.CSV");
-  ASSERT_NE(orgao, nullptr);
-  EXPECT_EQ(orgao->status.imagem, ImagemStatus::SemRegistros);
-  EXPECT_EQ(orgao->status.linhas, "1");
-  EXPECT_EQ(orgao->status.tamanho, "0 Kb");
-  auto log = EntradasLog(dm_);
-  ASSERT_EQ(log.size(), 1u);  // the organ code, with an empty entity name
-  EXPECT_EQ(log[0].resolver, "INFORMAR NO MODULO GERADOR CSV EM CONFIGURAÇÕES - ABA ENTIDADES \rENTIDADE:  ");
+  EXPECT_EQ(g_.ArquivoCompactado(), zip);
+  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "00814;12345678000190;00;01;2012;03;" + Hoje8() + "\r\n");
 }
 
 struct CasoRecusa {
@@ -194,6 +188,7 @@ TEST_F(ExecucaoTest, RecusasNaOrdemSemTocarEmArquivos) {
       {"sem entidade", [](GeraTxt& g) { g.edEmpresa.clear(); g.combobox_mes.clear(); }, "Escolha uma Entidade Contábil!", Controle::Entidade},
       {"entidade com letras", [](GeraTxt& g) { g.edEmpresa = "1 or 1=1"; }, "Entidade Contábil inválida! Informe somente o número da entidade.", Controle::Entidade},
       {"entidade negativa", [](GeraTxt& g) { g.edEmpresa = "-1"; }, "Entidade Contábil inválida! Informe somente o número da entidade.", Controle::Entidade},
+      {"entidade inexistente", [](GeraTxt& g) { g.edEmpresa = "77"; }, "Entidade Contábil 77 não encontrada!", Controle::Entidade},
       {"lrf sem opcao", [](GeraTxt& g) { g.RzRadioGroup_lrf = -1; }, "Selecione o Relatório LRF", std::nullopt},
       {"mes vazio", [](GeraTxt& g) { g.combobox_mes.clear(); g.combobox_mes_index = -1; }, "Escolha o Mês de Referência!", Controle::Mes},
       {"mes inicial", [](GeraTxt& g) { g.combobox_mes = " <Escolha o Mês>"; g.combobox_mes_index = -1; }, "Escolha o Mes!", Controle::Mes},
@@ -285,6 +280,133 @@ TEST_F(ExecucaoTest, CancelarNoUltimoArquivoDoPlanejamentoAindaEmpacota) {
   EXPECT_TRUE(fs::exists(Zip("AIP_01338_2012.ZIP")));
   ASSERT_FALSE(ui_.mensagens.empty());
   EXPECT_EQ(ui_.mensagens.back().texto.rfind("Fim da Geração dos Arquivos", 0), 0u);
+}
+
+// The run tells what happened to the archive: a packing that fails leaves the loose files
+// and names no archive; a log that cannot be stored leaves everything as it was before the
+// packing (the older archive, the new loose files) and says so.
+TEST_F(ExecucaoTest, FalhasAoEmpacotarOuGravarOLogNaoDeixamNadaPorFeito) {
+  const std::string zip = Zip("AM_01338_02_03_2012.ZIP");
+  const std::string textoFalha =
+      "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos da "
+      "pasta selecionada com o nome do arquivo : \rAM_01338_02_03_2012.zip";
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    ResultadoExecucao resultado;
+    bool logGravado;
+  };
+  const Caso casos[] = {
+      // A folder holds the archive's name: the finished archive cannot take its place.
+      {"pasta no lugar do arquivo", [&] { fs::create_directories(zip + "/ocupado"); }, ResultadoExecucao::Concluida, true},
+      // The archive of an earlier run, and a folder in the temporary file's place.
+      {"arquivo anterior e compactação impossível",
+       [&] {
+         GravaArquivo(zip, "arquivo de uma geração anterior");
+         fs::create_directories(banco_.saida + ".AM_01338_02_03_2012.ZIP.parcial/ocupado");
+       },
+       ResultadoExecucao::Concluida, true},
+      // ERROLOG.XML cannot be written: a folder holds its name.
+      {"log impossível de gravar",
+       [&] {
+         GravaArquivo(zip, "arquivo de uma geração anterior");
+         fs::create_directories(ErrologPath() + "/ocupado");
+       },
+       ResultadoExecucao::Erro, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(banco_.saida);
+    fs::create_directories(banco_.saida);
+    fs::remove_all(ErrologPath());
+    c.prepara();
+    const bool tinhaArquivo = fs::is_regular_file(zip);
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    CopiaEntradas(g);
+    EXPECT_EQ(g.BtnOkClick(), c.resultado) << g.ErroExecucao();
+
+    EXPECT_TRUE(g.ArquivoCompactado().empty());
+    // Every file of the run is still there, loose.
+    for (const auto& d : TabelaGeradores())
+      if (d.tipo == 1) EXPECT_TRUE(fs::exists(banco_.saida + d.arquivo + ".CSV")) << d.arquivo;
+    // The older archive is as it was, and no temporary file is left.
+    if (tinhaArquivo) EXPECT_EQ(LeArquivo(zip), "arquivo de uma geração anterior");
+    for (const auto& e : fs::directory_iterator(banco_.saida))
+      if (e.is_regular_file()) EXPECT_EQ(e.path().filename().string().find(".parcial"), std::string::npos);
+    EXPECT_EQ(fs::is_regular_file(ErrologPath()), c.logGravado);
+
+    std::vector<std::string> textos;
+    for (const auto& m : ui.mensagens) textos.push_back(m.texto);
+    if (c.resultado == ResultadoExecucao::Concluida) {
+      EXPECT_TRUE(g.CompactacaoFalhou());
+      EXPECT_NE(std::find(textos.begin(), textos.end(), textoFalha), textos.end());
+    } else {
+      EXPECT_NE(g.ErroExecucao().find("ERROLOG.XML"), std::string::npos) << g.ErroExecucao();
+      EXPECT_NE(g.ErroExecucao().find("O arquivo AM_01338_02_03_2012.ZIP não foi gravado; os arquivos gerados "
+                                      "continuam em " + banco_.saida),
+                std::string::npos)
+          << g.ErroExecucao();
+      EXPECT_EQ(ui.mensagens.back().titulo, "Erro");
+    }
+  }
+}
+
+// The command line's Ctrl-C and SIGTERM: a cancel that nothing overrides, not even the last
+// file of a planning run, nor the packing itself.
+TEST_F(ExecucaoTest, InterrupcaoNaoEmpacotaEmMomentoAlgum) {
+  struct Caso {
+    const char* nome;
+    int documento;
+    std::function<bool(GeraTxt&, Gravador&)> quando;  // true: interrupt now
+    std::string arquivo;
+  };
+  const std::string ultimo = std::string(TabelaGeradores().back().arquivo) + ".CSV";
+  const Caso casos[] = {
+      {"último arquivo da inclusão de programas", 2, [&](GeraTxt&, Gravador& ui) { return ui.Linha(ultimo) != nullptr; },
+       "AIP_01338_2012.ZIP"},
+      // The first events after the caption changed to the archive's folder come with the packing.
+      {"durante a compactação", 1, [](GeraTxt&, Gravador& ui) { return !ui.titulos.empty(); },
+       "AM_01338_02_03_2012.ZIP"},
+  };
+  GravaArquivo(ErrologPath(), "anterior");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    CopiaEntradas(g);
+    g.rzradio_doc = c.documento;
+    ui.aoProcessar = [&] {
+      if (!g.Cancelado() && c.quando(g, ui)) g.Interrompe();
+    };
+    EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Cancelada);
+    EXPECT_FALSE(fs::exists(Zip(c.arquivo)));
+    EXPECT_TRUE(g.ArquivoCompactado().empty());
+    for (const auto& e : fs::directory_iterator(banco_.saida))
+      EXPECT_EQ(e.path().filename().string().find(".parcial"), std::string::npos);
+    EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
+    for (const auto& m : ui.mensagens) EXPECT_EQ(m.texto.find("Fim da Geração"), std::string::npos);
+  }
+}
+
+// The working year of the installation row goes into file names, periods and queries: a
+// year that is not four digits ends the run before any file is written.
+TEST_F(ExecucaoTest, AnoDeTrabalhoInvalidoTerminaAntesDeGerar) {
+  for (const char* ano : {" 201", "20x2", "'--'", "0000"}) {
+    SCOPED_TRACE(ano);
+    Conexao c;
+    c.Abre(ParametrosLocais(banco_.banco));
+    c.Executa("UPDATE CADCLI SET MEXER = ?", {Valor(std::string(ano))});
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    CopiaEntradas(g);
+    EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Erro);
+    EXPECT_EQ(g.ErroExecucao(), std::string("Ano de trabalho inválido na tabela CADCLI (campo MEXER): \"") + ano +
+                                    "\". Informe o ano com quatro dígitos.");
+    EXPECT_TRUE(fs::is_empty(banco_.saida));
+  }
+  EXPECT_THROW(g_.PeriodoReferencia("20x2"), std::runtime_error);
+  EXPECT_EQ(g_.PeriodoReferencia("2012"), std::make_pair(std::string("01/03/2012"), std::string("31/03/2012")));
 }
 
 TEST_F(ExecucaoTest, PastaDeSaidaInexistenteTerminaComOErro) {

@@ -1,11 +1,22 @@
 // The program run as a user runs it: the entry check and one generation from the command line.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
+#include "data/configuracao.h"
+#include "data/dm.h"
 #include "db/banco.h"
 #include "db/demo.h"
 #include "generation/zipar.h"
@@ -47,6 +58,8 @@ TEST(LinhaComandoTest, Ajuda) {
   EXPECT_EQ(s.codigo, 0);
   EXPECT_NE(s.texto.find("--municipio"), std::string::npos);
   EXPECT_NE(s.texto.find("Código de saída"), std::string::npos);
+  EXPECT_NE(s.texto.find("4 arquivos gerados mas não compactados"), std::string::npos);
+  EXPECT_NE(s.texto.find("SIGTERM"), std::string::npos);
 }
 
 class LinhaComandoDemoTest : public ::testing::Test {
@@ -99,6 +112,186 @@ TEST_F(LinhaComandoDemoTest, CodigosDeSaida) {
   Saida s = Roda("ok --gerar --ini " + pasta_ + "nada.ini --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_);
   EXPECT_EQ(s.codigo, 2);
   EXPECT_NE(s.texto.find("nada.ini"), std::string::npos) << s.texto;
+}
+
+// What went wrong is what the program says, with its own exit status: data it refuses (1),
+// a database it cannot use (2), files it could not pack (4). No "Arquivo:" line names an
+// archive the run did not write.
+TEST_F(LinhaComandoDemoTest, FalhasComMensagemECodigoProprios) {
+  const std::string pasta = saida_ + "/";
+  const std::string zip = pasta + "AM_01342_02_03_2012.ZIP";
+  const std::string mensal = "--municipio 1342 --documento 1 --mes 03 ";
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string args;
+    int codigo;
+    std::string texto;
+    bool arquivoNomeado;
+  };
+  std::unique_ptr<TDM> ocupante;
+  const std::string iniZ = pasta_ + "tavo-libz.ini";
+  const Caso casos[] = {
+      {"entidade inexistente", [] {}, mensal + "--entidade 12 --pasta " + saida_, 1,
+       "[Atenção] Entidade Contábil 12 não encontrada!", false},
+      {"pasta em branco", [] {}, mensal + "--entidade 1 --pasta '   '", 1,
+       "[Atenção] Escolha o local onde será gravados os arquivos!", false},
+      {"base em uso por outro programa",
+       [&] {
+         Configuracao::DefineArquivo(ini_);
+         ocupante = std::make_unique<TDM>();
+         ocupante->Conecta();
+       },
+       mensal + "--entidade 1 --pasta " + saida_, 2, "a base de dados está em uso por outro programa", false},
+      {"biblioteca que não é do Firebird",
+       [&] {
+         ocupante.reset();
+         Configuracao::DefineArquivo("");
+         GravaArquivo(iniZ, LeArquivo(ini_) + "\r\n[TAVO]\r\nDLL=libz.so.1\r\n");
+       },
+       "--ini " + iniZ + " " + mensal + "--entidade 1 --pasta " + saida_, 2,
+       "A biblioteca libz.so.1 foi carregada, mas não é a biblioteca cliente do Firebird", false},
+      // An older archive stays, the new files cannot be packed (a folder holds the temporary
+      // file's name), and a leftover of a packing killed earlier is removed.
+      {"compactação impossível",
+       [&] {
+         GravaArquivo(zip, "arquivo de uma geração anterior");
+         fs::create_directories(pasta + ".AM_01342_02_03_2012.ZIP.parcial/ocupado");
+         GravaArquivo(pasta + ".AM_01342_02_03_2012.ZIP.parcial.Ab12Cd", "sobra");
+       },
+       mensal + "--entidade 1 --pasta " + saida_, 4,
+       "Não foi possível zipar os arquivos!!\nOs mesmos deverão ser zipados manualmente", false},
+      {"compactação possível",
+       [&] {
+         fs::remove_all(pasta + ".AM_01342_02_03_2012.ZIP.parcial");
+         GravaArquivo(pasta + ".AM_01342_02_03_2012.ZIP.parcial.Zz98Yx", "sobra");
+       },
+       mensal + "--entidade 1 --pasta " + saida_, 0, "Arquivo: " + zip, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.prepara();
+    const std::string args = c.args.rfind("--ini", 0) == 0 ? "ok --gerar " + c.args : Base() + c.args;
+    Saida s = Roda(args);
+    EXPECT_EQ(s.codigo, c.codigo) << s.texto;
+    EXPECT_NE(s.texto.find(c.texto), std::string::npos) << s.texto;
+    EXPECT_EQ(s.texto.find("Arquivo: ") != std::string::npos, c.arquivoNomeado) << s.texto;
+  }
+  // The older archive was replaced only by the run that packed; no leftover remains.
+  EXPECT_GE(LeEntradasZip(zip).size(), 2u);
+  for (const auto& e : fs::directory_iterator(saida_))
+    EXPECT_EQ(e.path().filename().string().find(".parcial"), std::string::npos) << e.path();
+}
+
+// A listener that accepts a connection and never answers: a database server that hangs.
+class ServidorMudo {
+ public:
+  ServidorMudo() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd_, 4);
+    socklen_t n = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+    porta_ = ntohs(a.sin_port);
+  }
+  ~ServidorMudo() {
+    if (cliente_ >= 0) close(cliente_);
+    close(fd_);
+  }
+  int Porta() const { return porta_; }
+  // Waits until the program connects.
+  void Aceita() { cliente_ = accept(fd_, nullptr, nullptr); }
+
+ private:
+  int fd_ = -1, cliente_ = -1, porta_ = 0;
+};
+
+// Ctrl-C or SIGTERM while the program waits for the database: a cancel (exit 3), at once,
+// with nothing written.
+TEST_F(LinhaComandoDemoTest, SinaisDuranteAConexaoCancelam) {
+  for (int sinal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sinal == SIGINT ? "SIGINT" : "SIGTERM");
+    ServidorMudo servidor;
+    const std::string ini = pasta_ + "mudo.ini";
+    GravaArquivo(ini, "[TAVO]\r\nAno=2012\r\nServidor=127.0.0.1/" + std::to_string(servidor.Porta()) +
+                          "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/\r\nDiretorio_Servidor=" + pasta_ + "\r\n");
+    const std::string saidaErros = pasta_ + "erros.txt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::freopen(saidaErros.c_str(), "w", stderr);
+      execl(GERADOR_PROGRAMA, GERADOR_PROGRAMA, "ok", "--gerar", "--ini", ini.c_str(), "--municipio", "1342",
+            "--entidade", "1", "--documento", "1", "--mes", "03", "--pasta", saida_.c_str(), nullptr);
+      _exit(127);
+    }
+    servidor.Aceita();
+    kill(pid, sinal);
+    int estado = 0;
+    ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFEXITED(estado)) << "terminado pelo sinal " << WTERMSIG(estado);
+    EXPECT_EQ(WEXITSTATUS(estado), 3);
+    EXPECT_NE(LeArquivo(saidaErros).find("Geração cancelada."), std::string::npos) << LeArquivo(saidaErros);
+    EXPECT_TRUE(fs::is_empty(saida_));
+  }
+}
+
+// The same in the middle of a run: the program is held writing the line of its first file
+// (its output is a pipe the test filled beforehand) when the signal comes. The run ends
+// cancelled, with nothing packed.
+TEST_F(LinhaComandoDemoTest, SinaisNoMeioDaGeracaoCancelam) {
+  for (int sinal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sinal == SIGINT ? "SIGINT" : "SIGTERM");
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    // Fill the pipe, so that the program's first line of output waits in write().
+    const int flags = fcntl(tubo[1], F_GETFL);
+    fcntl(tubo[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string bloco(4096, 'x');
+    while (write(tubo[1], bloco.data(), bloco.size()) > 0) {
+    }
+    fcntl(tubo[1], F_SETFL, flags);
+    const std::string saidaErros = pasta_ + "erros.txt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(tubo[1], STDOUT_FILENO);
+      close(tubo[0]);
+      close(tubo[1]);
+      std::freopen(saidaErros.c_str(), "w", stderr);
+      execl(GERADOR_PROGRAMA, GERADOR_PROGRAMA, "ok", "--gerar", "--ini", ini_.c_str(), "--municipio", "1342",
+            "--entidade", "1", "--documento", "1", "--mes", "03", "--pasta", saida_.c_str(), nullptr);
+      _exit(127);
+    }
+    close(tubo[1]);
+    // Held in write(2) on its standard output: the first file is closed, the others wait.
+    const std::string chamada = "/proc/" + std::to_string(pid) + "/syscall";
+    for (;;) {
+      const std::string s = LeArquivo(chamada);
+      if (s.rfind("1 0x1,", 0) == 0 || s.rfind("1 0x1 ", 0) == 0) break;
+      ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "o programa terminou antes do sinal";
+      sched_yield();
+    }
+    kill(pid, sinal);
+    std::string saida;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(tubo[0], buf, sizeof buf)) > 0) saida.append(buf, static_cast<size_t>(n));
+    close(tubo[0]);
+    int estado = 0;
+    ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFEXITED(estado)) << "terminado pelo sinal " << WTERMSIG(estado);
+    EXPECT_EQ(WEXITSTATUS(estado), 3) << LeArquivo(saidaErros);
+    EXPECT_NE(LeArquivo(saidaErros).find("Geração cancelada."), std::string::npos) << LeArquivo(saidaErros);
+    EXPECT_FALSE(fs::exists(saida_ + "/AM_01342_02_03_2012.ZIP"));
+    EXPECT_TRUE(fs::exists(saida_ + "/IDE.CSV"));  // the finished files stay, unpacked
+    EXPECT_EQ(saida.find("Arquivo: "), std::string::npos);
+    fs::remove_all(saida_);
+    fs::create_directories(saida_);
+  }
 }
 
 }  // namespace

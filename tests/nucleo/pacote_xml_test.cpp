@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -100,7 +101,7 @@ TEST(PacoteXmlEscrita, WritesTheOriginalLibrarysForm) {
               {"AÇÃO 日", Valor(), Valor(), Valor(), Valor(), Valor(), Valor(), false}};
   const std::string xml = EscrevePacoteXmlTexto(p);
   EXPECT_EQ(xml,
-            "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+            "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\n"
             "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
             "<FIELD attrname=\"ARQUIVO\" fieldtype=\"string\" WIDTH=\"50\"/>"
             "<FIELD attrname=\"LINHA\" fieldtype=\"i4\"/>"
@@ -115,6 +116,24 @@ TEST(PacoteXmlEscrita, WritesTheOriginalLibrarysForm) {
             "HORA=\"14:05:03000\" MOMENTO=\"20120315T14:05:03042\" VALOR=\"1234.5\" OK=\"TRUE\"/>"
             "<ROW ARQUIVO=\"A\xC7\xC3O ?\" OK=\"FALSE\"/>"
             "</ROWDATA></DATAPACKET>");
+}
+
+// Standard XML tools read what the program writes: the declaration names the encoding of
+// its accented letters.
+TEST_F(PacoteXmlPasta, StandardXmlToolsReadTheStoredPacket) {
+  if (std::system("command -v xmllint > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint ausente (libxml2-utils)";
+  PacoteDados p;
+  p.campos = {{"DESCRICAO", TipoCampo::String, 100}};
+  p.linhas = {{"CÓDIGO DO ORGÃO NÃO INFORMADO; AÇÃO €"}};
+  const std::string arquivo = (pasta / "ERROLOG.XML").string();
+  SalvaPacoteXml(arquivo, p);
+  const std::string saida = (pasta / "lido.txt").string();
+  ASSERT_EQ(std::system(("xmllint --encode UTF-8 --xpath 'string(//ROW/@DESCRICAO)' " + arquivo + " > " + saida +
+                         " 2>&1").c_str()),
+            0)
+      << LeBytes(saida);
+  EXPECT_EQ(LeBytes(saida), "CÓDIGO DO ORGÃO NÃO INFORMADO; AÇÃO €\n");
+  EsperaIguais(LePacoteXml(arquivo), p);
 }
 
 TEST(PacoteXmlEscrita, StringFieldWithoutWidthTakesItsLongestValue) {

@@ -351,6 +351,27 @@ TEST_F(PlanejamentoOrcamentoTest, MetasFiscaisNasTresLinhas) {
   EXPECT_EQ(Imagem("MTFIS.CSV"), ImagemStatus::SemRegistros);
 }
 
+// A target that is no number (the annex typed by hand as text) is written as zero, and
+// never silently: the log names the field, the value and the line.
+TEST_F(PlanejamentoOrcamentoTest, MetaQueNaoENumeroVaiParaOLog) {
+  Prepara("UPDATE CADCLI SET MEXER = '2013';");
+  PacoteDados p;
+  p.campos = {{"COD", TipoCampo::Integer, 0}};
+  for (const char* f : {"VCRRA", "VCRRB", "VCRRC", "VCSTA", "VCSTB", "VCSTC"}) p.campos.push_back({f, TipoCampo::String, 20});
+  p.linhas = {{Valor(1), Valor("1.234,5x"), Valor("2"), Valor("  "), Valor("10,5"), Valor("abc"), Valor()}};
+  SalvaPacoteXml(PastaDados() + "LDOMETAS.XML", p);
+  Gera([](GeraTxt& g) { g.IPMTFIS(); });
+  const std::string fim = ";0000;0000;0000;0000;0000;0000;0000\r\n";
+  EXPECT_EQ(Csv("MTFIS.CSV"), "2013;000;;;;;;;1050;;;;;;" + fim + "2014;200;;;;;;;000;;;;;;" + fim +
+                                  "2015;000;;;;;;;000;;;;;;" + fim);
+  const std::string dica =
+      "CORRIGIR O VALOR NO CADASTRO DE ORIGEM: O CAMPO DEVE CONTER SOMENTE UM NÚMERO. \rENTIDADE:  PREFEITURA DE TESTE";
+  const std::vector<EntradaLog> esperado = {
+      {"MTFIS", 1, "VALOR NÃO NUMÉRICO NO CAMPO VCRRA: \"1.234,5x\" GRAVADO COMO ZERO NA LINHA 1 DO ARQUIVO MTFIS.CSV. ", dica},
+      {"MTFIS", 1, "VALOR NÃO NUMÉRICO NO CAMPO VCSTB: \"abc\" GRAVADO COMO ZERO NA LINHA 1 DO ARQUIVO MTFIS.CSV. ", dica}};
+  EXPECT_EQ(EntradasLog(dm_), esperado);
+}
+
 TEST_F(PlanejamentoOrcamentoTest, RiscosFiscaisDezEOnzePorRisco) {
   Prepara();
   const std::string longa = "Medida; de " + std::string(59, 'M');  // 70 characters

@@ -237,6 +237,44 @@ TEST_F(ZiparPasta, AFailedPackingKeepsTheOlderArchiveAsItWas) {
   EXPECT_EQ(Retrato(), antes);
 }
 
+TEST_F(ZiparPasta, LeftoversOfAnInterruptedPackingAreRemoved) {
+  Escreve("IDE.csv", "ide");
+  // A packing killed before its rename, one killed inside libzip's close, another archive's.
+  for (const char* sobra : {".ARQ.ZIP.parcial", ".ARQ.ZIP.parcial.Ab12Cd", ".AM_01342_02_03_2012.zip.parcial.x1Y2z3"})
+    Escreve(sobra, "partial");
+  // Not ours: kept.
+  for (const char* outro : {"ARQ.ZIP.parcial", ".leia.parcial", ".ARQ.ZIP.parcial.longo-demais", "sub/.ARQ.ZIP.parcial"})
+    Escreve(outro, "keep");
+
+  const ResultadoCompactacao r = Zipar(pasta_, "ARQ.ZIP");
+  EXPECT_TRUE(r.temporario.empty());
+  std::map<std::string, std::string> esperado = {{"IDE.csv", "ide"},
+                                                 {"ARQ.ZIP", LeArquivo(dir_ / "ARQ.ZIP")},
+                                                 {"ARQ.ZIP.parcial", "keep"},
+                                                 {".leia.parcial", "keep"},
+                                                 {".ARQ.ZIP.parcial.longo-demais", "keep"},
+                                                 {"sub", "<dir>"},
+                                                 {"sub/.ARQ.ZIP.parcial", "keep"}};
+  EXPECT_EQ(Retrato(), esperado);
+}
+
+TEST_F(ZiparPasta, TheArchiveTakesItsPlaceOnlyWhenConfirmed) {
+  Escreve("IDE.csv", "ide");
+  Escreve("ARQ.ZIP", "older");
+  ResultadoCompactacao r = CompactaTemporario(pasta_, "ARQ.ZIP");
+  ASSERT_FALSE(r.temporario.empty());
+  EXPECT_EQ(LeArquivo(dir_ / "ARQ.ZIP"), "older");
+  EXPECT_EQ(LeEntradasZip(r.temporario).size(), 1u);
+  DescartaCompactacao(r);
+  EXPECT_EQ(Retrato(), (std::map<std::string, std::string>{{"IDE.csv", "ide"}, {"ARQ.ZIP", "older"}}));
+
+  r = CompactaTemporario(pasta_, "ARQ.ZIP");
+  ConfirmaCompactacao(r);
+  EXPECT_TRUE(r.temporario.empty());
+  ASSERT_EQ(LeEntradasZip(pasta_ + "ARQ.ZIP").size(), 1u);
+  EXPECT_EQ(Retrato().size(), 2u);
+}
+
 TEST_F(ZiparPasta, LeEntradasZipRefusesWhatIsNotAnArchive) {
   const fs::path texto = Escreve("IDE.csv", "not an archive");
   EXPECT_THROW(LeEntradasZip(texto.string()), ErroCompactacao);
