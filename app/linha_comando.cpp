@@ -180,7 +180,6 @@ int ExecutaLinhaComando(int argc, char** argv) {
     }
   }
   g.edpasta = o.pasta;
-  if (!g.edpasta.empty() && g.edpasta.back() != SeparadorLocal()) g.edpasta.push_back(SeparadorLocal());
 
   try {
     dm.Conecta();

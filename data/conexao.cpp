@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -75,13 +76,29 @@ struct Conexao::Impl {
   IStatus* st = nullptr;
   IAttachment* att = nullptr;
   ITransaction* tra = nullptr;  // the explicit transaction, when one is active
+  std::function<void()> acompanhamento;
+  unsigned aCada = 256;
+  std::atomic<bool> cancelar{false};
 
   ~Impl() {
     if (st) st->dispose();
     if (provider) provider->release();
   }
 
-  [[noreturn]] void Falha(const FbException& e) { throw ErroBanco(TextoStatus(master, e.getStatus())); }
+  [[noreturn]] void Falha(const FbException& e) {
+    const intptr_t* v = e.getStatus()->getErrors();
+    for (; v && v[0] == isc_arg_gds && v[1]; v += 2)
+      if (v[1] == isc_cancelled) throw ErroCancelado(TextoStatus(master, e.getStatus()));
+    if (cancelar) throw ErroCancelado(TextoStatus(master, e.getStatus()));
+    throw ErroBanco(TextoStatus(master, e.getStatus()));
+  }
+
+  // A point where the program may look at its windows; a cancel asked for ends the
+  // statement here.
+  void Acompanha() {
+    if (acompanhamento) acompanhamento();
+    if (cancelar) throw ErroCancelado("Operação cancelada pelo usuário");
+  }
 
   void Inicializa(const std::string& biblioteca) {
     if (master) return;
@@ -461,6 +478,7 @@ ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Va
       } libera{stmt};
       Impl::Entrada e;
       c.MontaEntrada(stmt, t, params, e);
+      c.Acompanha();
       IMessageMetadata* out = stmt->getOutputMetadata(&s);
       unsigned n = out->getCount(&s);
       std::vector<Impl::Coluna> cols(n);
@@ -481,13 +499,27 @@ ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Va
         return r;
       }
       IResultSet* rs = stmt->openCursor(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out, 0);
+      struct Cursor {
+        IResultSet* rs;
+        IMessageMetadata* out;
+        ~Cursor() {
+          if (rs) rs->release();
+          out->release();
+        }
+      } cursor{rs, out};
+      unsigned lidas = 0;
       while (rs->fetchNext(&s, buf.data()) == IStatus::RESULT_OK) {
         Linha l(n);
         for (unsigned i = 0; i < n; ++i) l[i] = c.LeValor(t, buf.data(), cols[i]);
         r.linhas.push_back(std::move(l));
+        if (++lidas == c.aCada) {
+          lidas = 0;
+          c.Acompanha();
+        }
       }
       rs->close(&s);
-      out->release();
+      cursor.rs = nullptr;
+      c.Acompanha();
       return r;
     });
   } catch (const FbException& e) {
@@ -507,6 +539,7 @@ long long Conexao::Executa(const std::string& sql, const std::vector<Valor>& par
       } libera{stmt};
       Impl::Entrada e;
       c.MontaEntrada(stmt, t, params, e);
+      c.Acompanha();
       IMessageMetadata* out = stmt->getOutputMetadata(&s);
       std::vector<unsigned char> buf(out->getMessageLength(&s));
       if (stmt->getFlags(&s) & IStatement::FLAG_HAS_CURSOR) {
@@ -569,6 +602,38 @@ void Conexao::ExecutaScript(const std::string& script) {
   }
   fim(atual);
 }
+
+void Conexao::DefineAcompanhamento(std::function<void()> acompanhamento, unsigned aCada) {
+  impl_->acompanhamento = std::move(acompanhamento);
+  impl_->aCada = aCada > 0 ? aCada : 1;
+}
+
+void Conexao::Cancela() {
+  Impl& c = *impl_;
+  c.cancelar = true;
+  if (!c.att) return;
+  // A statement running on another thread is interrupted by the engine; with none under
+  // way the engine answers "nothing to cancel" and the flag alone ends the next one.
+  IStatus* st = c.master->getStatus();
+  CheckStatusWrapper s(st);
+  c.att->cancelOperation(&s, fb_cancel_raise);
+  st->dispose();
+}
+
+void Conexao::LimpaCancelamento() {
+  Impl& c = *impl_;
+  c.cancelar = false;
+  if (!c.att) return;
+  // A cancel that reached the engine after its statement had ended would stop the next
+  // one: disabling and enabling cancels drops it.
+  IStatus* st = c.master->getStatus();
+  CheckStatusWrapper s(st);
+  c.att->cancelOperation(&s, fb_cancel_disable);
+  c.att->cancelOperation(&s, fb_cancel_enable);
+  st->dispose();
+}
+
+bool Conexao::CancelamentoPedido() const { return impl_->cancelar; }
 
 void EncerraBiblioteca() {
   std::lock_guard<std::mutex> l(g_trava);

@@ -3,6 +3,7 @@
 // The client library is loaded at run time by name. A path without a host opens the file
 // with the embedded engine; "host:path" connects to a server over TCP.
 // Text crosses the connection in Windows-1252 and is held as UTF-8 inside the program.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,12 @@ namespace gerador {
 class ErroBanco : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The statement under way was cancelled (Conexao::Cancela).
+class ErroCancelado : public ErroBanco {
+ public:
+  using ErroBanco::ErroBanco;
 };
 
 // The client library could not be loaded.
@@ -70,6 +77,16 @@ class Conexao {
   // Runs a DDL script: statements separated by ";" (SET TERM changes the terminator, as
   // isql does), each committed. Comments "--" to the end of line are skipped.
   void ExecutaScript(const std::string& script);
+
+  // Called before a statement executes, every `aCada` rows fetched and after the last row,
+  // on the thread that runs the statement: the windows stay alive from here while a long
+  // query is fetched. Empty: nothing is called.
+  void DefineAcompanhamento(std::function<void()> acompanhamento, unsigned aCada = 256);
+  // Cancels the statement under way, from another thread or from the acompanhamento: it
+  // ends with ErroCancelado, and so does every statement started until LimpaCancelamento.
+  void Cancela();
+  void LimpaCancelamento();
+  bool CancelamentoPedido() const;
 
   // Creates a new database file (or host:path) owned by the user, default character set
   // WIN1252, and leaves the connection attached to it.

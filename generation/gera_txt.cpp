@@ -149,9 +149,17 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   try {
     if (!ConfereEntradas()) return ResultadoExecucao::Recusada;
 
+    // A folder typed without a final separator is the folder itself.
     pasta = edpasta;
+    if (pasta.back() != '/' && pasta.back() != SeparadorLocal()) pasta.push_back(SeparadorLocal());
+    edpasta = pasta;
     executando = true;
+    emExecucao_ = true;
     ui_.Executando(true);
+    // While a query's rows are fetched the runner keeps processing events, and Cancelar
+    // interrupts the statement under way.
+    DM.Conexao.LimpaCancelamento();
+    DM.Conexao.DefineAcompanhamento([this] { ui_.ProcessaEventos(); });
 
     std::vector<const DefGerador*> geradores;
     for (const auto& g : TabelaGeradores())
@@ -160,7 +168,13 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     ui_.ProgressoGeral(0, geralTotal_);
 
     for (size_t i = 0; i < geradores.size(); ++i) {
-      geradores[i]->executa(*this);
+      try {
+        geradores[i]->executa(*this);
+      } catch (const ErroCancelado&) {
+        // The statement was interrupted by Cancelar: the generator stops as it does at its
+        // next row.
+        if (!Cancelado()) throw;
+      }
       const bool ultimo = i + 1 == geradores.size();
       if (Cancelado() && !(ultimo && rzradio_doc != 1)) {
         resultado = ResultadoExecucao::Cancelada;
@@ -168,6 +182,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
       }
     }
 
+    DM.Conexao.LimpaCancelamento();
     if (resultado != ResultadoExecucao::Cancelada) {
       FechaArquivoAberto();
       Empacota();
@@ -178,6 +193,10 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
         ui_.Mensagem("Fim da Geração dos Arquivos com sucesso!", "", Icone::Nenhum);
       DM.CdsLogErros.SaveToFile(Diretorio("D") + "ERROLOG.XML");
     }
+  } catch (const CompactacaoCancelada&) {
+    // Cancelar while the archive was written: nothing is packed.
+    resultado = ResultadoExecucao::Cancelada;
+    ui_.CursorOcupado(false);
   } catch (const std::exception& e) {
     erro_ = e.what();
     resultado = ResultadoExecucao::Erro;
@@ -185,12 +204,19 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     ui_.Mensagem(erro_, "Erro", Icone::Erro);
   }
   FechaArquivoAberto();
-  if (executando) ui_.Executando(false);
+  if (executando) {
+    DM.Conexao.DefineAcompanhamento({});
+    DM.Conexao.LimpaCancelamento();
+    emExecucao_ = false;
+    ui_.Executando(false);
+  }
   return resultado;
 }
 
 void GeraTxt::BtnFecharClick() {
   cancelar_ = 1;
+  ++pedidosCancelamento_;
+  if (emExecucao_ && !empacotando_) DM.Conexao.Cancela();
   ui_.ListaLimpa();
   linhasValidas_.clear();
 }
@@ -223,8 +249,21 @@ void GeraTxt::Empacota() {
 
   ResultadoCompactacao r;
   ui_.CursorOcupado(true);
+  // Events go on while the archive is written; a Cancelar clicked from here on drops it
+  // (one clicked before, during the last file of kinds 0 and 2, does not).
+  const int pedidos = pedidosCancelamento_;
+  empacotando_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{empacotando_};
   try {
-    r = Zipar(pasta, fs::path(arquivoZip).filename().string());
+    r = Zipar(pasta, fs::path(arquivoZip).filename().string(), [&] {
+      ui_.ProcessaEventos();
+      return pedidosCancelamento_ == pedidos;
+    });
+  } catch (const CompactacaoCancelada&) {
+    throw;
   } catch (const ErroCompactacao& e) {
     ui_.CursorOcupado(false);
     ui_.Mensagem(e.what(), "Erro", Icone::Erro);

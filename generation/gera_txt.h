@@ -239,6 +239,9 @@ class GeraTxt {
 
   InterfaceExecucao& ui_;
   int cancelar_ = 0;
+  int pedidosCancelamento_ = 0;  // Cancelar clicks, counted
+  bool emExecucao_ = false;      // from the accepted inputs to the end of the run
+  bool empacotando_ = false;
   std::string erro_;
   std::string nomeZip_;
 

@@ -1,5 +1,6 @@
 #pragma once
 // Packing of a run's CSV files into one ZIP archive.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,12 @@ namespace gerador {
 class ErroCompactacao : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The packing was stopped by its caller (the `acompanha` of Zipar answered false).
+class CompactacaoCancelada : public ErroCompactacao {
+ public:
+  using ErroCompactacao::ErroCompactacao;
 };
 
 struct ResultadoCompactacao {
@@ -26,7 +33,10 @@ struct ResultadoCompactacao {
 // so a failure never leaves a partial archive; an older archive of the same name is replaced
 // then. `pasta` is a plain prefix, as the output folder field gives it. Throws
 // ErroCompactacao with the reason when packing fails (no archive is left then).
-ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo);
+// `acompanha`, when given, is called often while the archive is written; when it answers
+// false the packing stops with CompactacaoCancelada, leaving no archive.
+ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo,
+                           const std::function<bool()>& acompanha = {});
 
 // Reads an archive back: entry name and uncompressed size of each entry. Throws
 // ErroCompactacao when it cannot be read.

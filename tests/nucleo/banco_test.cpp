@@ -1,7 +1,10 @@
 // The connection and the client datasets against real embedded databases.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "data/configuracao.h"
 #include "data/dm.h"
@@ -207,6 +210,60 @@ TEST_F(BancoTest, ExclusaoPorTodosOsValoresOriginais) {
   d.Close();
   d.Open();
   EXPECT_EQ(d.RecordCount(), 2);
+}
+
+// A query of many rows: every pair of rows of a system table.
+const char* const kMuitasLinhas = "select first 3000 a.rdb$type from rdb$types a cross join rdb$types b";
+
+TEST_F(BancoTest, AcompanhamentoDuranteABuscaECancelamentoPorEle) {
+  Conexao& c = dm_.Conexao;
+  int chamadas = 0;
+  c.DefineAcompanhamento([&] { ++chamadas; }, 500);
+  EXPECT_EQ(c.Consulta(kMuitasLinhas).linhas.size(), 3000u);
+  // Before the execution, every 500 rows and after the last one.
+  EXPECT_EQ(chamadas, 1 + 6 + 1);
+
+  // Cancelled from the acompanhamento in the middle of the rows: the statement ends with
+  // ErroCancelado, and so does the next one until the cancel is cleared.
+  chamadas = 0;
+  c.DefineAcompanhamento([&] {
+    if (++chamadas == 3) c.Cancela();
+  }, 500);
+  EXPECT_THROW(c.Consulta(kMuitasLinhas), ErroCancelado);
+  EXPECT_EQ(chamadas, 3);
+  EXPECT_THROW(c.Executa("update tabempresa set nome = nome"), ErroCancelado);
+  c.DefineAcompanhamento({});
+  c.LimpaCancelamento();
+  EXPECT_EQ(c.Consulta(kMuitasLinhas).linhas.size(), 3000u);
+  // An ErroCancelado is a database error to whoever does not look for the cancel.
+  c.Cancela();
+  EXPECT_THROW(c.Consulta("select 1 from rdb$database"), ErroBanco);
+  c.LimpaCancelamento();
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+}
+
+TEST_F(BancoTest, CancelamentoDeOutraThreadInterrompeAInstrucaoEmAndamento) {
+  Conexao& c = dm_.Conexao;
+  // Counting billions of rows: only the cancel ends it. The other thread asks until the
+  // statement has returned.
+  std::atomic<bool> fim{false};
+  std::thread outra([&] {
+    while (!fim) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!fim) c.Cancela();
+    }
+  });
+  bool cancelada = false;
+  try {
+    c.Consulta("select count(*) from rdb$types a cross join rdb$types b cross join rdb$types c cross join rdb$types d");
+  } catch (const ErroCancelado&) {
+    cancelada = true;
+  }
+  fim = true;
+  outra.join();
+  EXPECT_TRUE(cancelada);
+  c.LimpaCancelamento();
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
 }
 
 TEST(ConexaoTest, BibliotecaAusenteNaoTentaConectar) {
