@@ -44,6 +44,7 @@ class Janela : public InterfaceExecucao {
   double maiorIntervalo = 0;    // ms
   std::string ondeMaior;        // file open when it ended
   std::string arquivoAtual = "(início)";
+  std::string arquivoNoClique;  // what was under way when Cancelar was pressed
   int processamentos = 0;
 
   void Inicia() {
@@ -65,7 +66,13 @@ class Janela : public InterfaceExecucao {
   void ListaLimpa() override {}
   void ProgressoArquivo(int, int, int) override {}
   void ProgressoGeral(int, int) override {}
-  Resposta Mensagem(const std::string&, const std::string&, Icone, Botoes) override { return Resposta::Ok; }
+  // A message box processes events while it is shown.
+  Resposta Mensagem(const std::string&, const std::string&, Icone, Botoes) override {
+    arquivoAtual = "(mensagem final)";
+    Marca(Relogio::now());
+    arquivoAtual = "(log de erros)";
+    return Resposta::Ok;
+  }
   void ProcessaEventos() override {
     const auto agora = Relogio::now();
     if (Ms(ultimo, agora) < 100) return;
@@ -73,6 +80,7 @@ class Janela : public InterfaceExecucao {
     ++processamentos;
     if (clique && !cancelou) {
       cancelou = true;
+      arquivoNoClique = arquivoAtual;
       motor->BtnFecharClick();
     }
   }
@@ -159,11 +167,16 @@ int Executa(const std::string& pastaMunicipio, int cancelamentos) {
     const auto fim = Relogio::now();
     j.Termina();
     usuario.join();
-    durante = j.arquivoAtual;
+    durante = j.arquivoNoClique;
     const bool cancelada = r == ResultadoExecucao::Cancelada;
-    const double latencia = Ms(clique, fim);
-    if (j.clique && clique <= fim) latencias.push_back(latencia);
     maiorIntervaloCancelando = std::max(maiorIntervaloCancelando, j.maiorIntervalo);
+    if (clique > fim) {
+      // This run ended before the click came.
+      std::printf("%7.0f ms %-16s %10s %12s\n", quando, "(depois do fim)", "-", "concluída");
+      continue;
+    }
+    const double latencia = Ms(clique, fim);
+    latencias.push_back(latencia);
     std::printf("%7.0f ms %-16s %7.0f ms %12s\n", quando, durante.c_str(), latencia,
                 cancelada ? "cancelada" : (r == ResultadoExecucao::Concluida ? "concluída" : "erro"));
   }

@@ -3,10 +3,15 @@
 #include <firebird/Interface.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include "data/texto.h"
 
@@ -77,8 +82,80 @@ struct Conexao::Impl {
   IAttachment* att = nullptr;
   ITransaction* tra = nullptr;  // the explicit transaction, when one is active
   std::function<void()> acompanhamento;
-  unsigned aCada = 256;
   std::atomic<bool> cancelar{false};
+
+  // While an acompanhamento is set, statements run on this thread of the connection and
+  // the caller's thread keeps calling the acompanhamento until they end: a long execution
+  // or sort inside the engine does not hold the caller.
+  struct Trabalhador {
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable cv;
+    std::function<void()> tarefa;
+    bool pronta = false, fim = false;
+
+    void Laco() {
+      std::unique_lock<std::mutex> l(m);
+      for (;;) {
+        cv.wait(l, [&] { return fim || (tarefa && !pronta); });
+        if (fim) return;
+        auto t = std::move(tarefa);
+        l.unlock();
+        t();
+        l.lock();
+        tarefa = nullptr;
+        pronta = true;
+        cv.notify_all();
+      }
+    }
+    ~Trabalhador() {
+      if (!thread.joinable()) return;
+      {
+        std::lock_guard<std::mutex> l(m);
+        fim = true;
+      }
+      cv.notify_all();
+      thread.join();
+    }
+  };
+  std::unique_ptr<Trabalhador> trabalhador;
+  std::atomic<bool> emSegundoPlano{false};  // a statement runs on the trabalhador
+
+  // Runs `corpo` on the trabalhador, calling the acompanhamento every few milliseconds
+  // until it ends; its exception, if any, is thrown here.
+  template <class R, class F>
+  R EmSegundoPlano(F&& corpo) {
+    if (!trabalhador) {
+      trabalhador = std::make_unique<Trabalhador>();
+      trabalhador->thread = std::thread([t = trabalhador.get()] { t->Laco(); });
+    }
+    Trabalhador& w = *trabalhador;
+    std::optional<R> resultado;
+    std::exception_ptr erro;
+    emSegundoPlano = true;
+    {
+      std::lock_guard<std::mutex> l(w.m);
+      w.pronta = false;
+      w.tarefa = [&] {
+        try {
+          resultado.emplace(corpo());
+        } catch (...) {
+          erro = std::current_exception();
+        }
+      };
+    }
+    w.cv.notify_all();
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> l(w.m);
+        if (w.cv.wait_for(l, std::chrono::milliseconds(20), [&] { return w.pronta; })) break;
+      }
+      acompanhamento();
+    }
+    emSegundoPlano = false;
+    if (erro) std::rethrow_exception(erro);
+    return std::move(*resultado);
+  }
 
   ~Impl() {
     if (st) st->dispose();
@@ -96,7 +173,7 @@ struct Conexao::Impl {
   // A point where the program may look at its windows; a cancel asked for ends the
   // statement here.
   void Acompanha() {
-    if (acompanhamento) acompanhamento();
+    if (acompanhamento && !emSegundoPlano) acompanhamento();
     if (cancelar) throw ErroCancelado("Operação cancelada pelo usuário");
   }
 
@@ -466,6 +543,18 @@ auto NaTransacao(Conexao::Impl& c, F&& corpo) {
 
 ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Valor>& params) {
   Impl& c = *impl_;
+  if (c.emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
+  if (c.acompanhamento) {
+    c.Acompanha();
+    ResultadoConsulta r = c.EmSegundoPlano<ResultadoConsulta>([&] { return ConsultaDireta(sql, params); });
+    c.Acompanha();
+    return r;
+  }
+  return ConsultaDireta(sql, params);
+}
+
+ResultadoConsulta Conexao::ConsultaDireta(const std::string& sql, const std::vector<Valor>& params) {
+  Impl& c = *impl_;
   try {
     return NaTransacao(c, [&](ITransaction* t) {
       ThrowStatusWrapper s(c.st);
@@ -507,15 +596,11 @@ ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Va
           out->release();
         }
       } cursor{rs, out};
-      unsigned lidas = 0;
       while (rs->fetchNext(&s, buf.data()) == IStatus::RESULT_OK) {
         Linha l(n);
         for (unsigned i = 0; i < n; ++i) l[i] = c.LeValor(t, buf.data(), cols[i]);
         r.linhas.push_back(std::move(l));
-        if (++lidas == c.aCada) {
-          lidas = 0;
-          c.Acompanha();
-        }
+        if (c.cancelar) throw ErroCancelado("Operação cancelada pelo usuário");
       }
       rs->close(&s);
       cursor.rs = nullptr;
@@ -528,6 +613,18 @@ ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Va
 }
 
 long long Conexao::Executa(const std::string& sql, const std::vector<Valor>& params) {
+  Impl& c = *impl_;
+  if (c.emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
+  if (c.acompanhamento) {
+    c.Acompanha();
+    const long long n = c.EmSegundoPlano<long long>([&] { return ExecutaDireta(sql, params); });
+    c.Acompanha();
+    return n;
+  }
+  return ExecutaDireta(sql, params);
+}
+
+long long Conexao::ExecutaDireta(const std::string& sql, const std::vector<Valor>& params) {
   Impl& c = *impl_;
   try {
     return NaTransacao(c, [&](ITransaction* t) -> long long {
@@ -603,9 +700,8 @@ void Conexao::ExecutaScript(const std::string& script) {
   fim(atual);
 }
 
-void Conexao::DefineAcompanhamento(std::function<void()> acompanhamento, unsigned aCada) {
+void Conexao::DefineAcompanhamento(std::function<void()> acompanhamento) {
   impl_->acompanhamento = std::move(acompanhamento);
-  impl_->aCada = aCada > 0 ? aCada : 1;
 }
 
 void Conexao::Cancela() {

@@ -78,12 +78,14 @@ class Conexao {
   // isql does), each committed. Comments "--" to the end of line are skipped.
   void ExecutaScript(const std::string& script);
 
-  // Called before a statement executes, every `aCada` rows fetched and after the last row,
-  // on the thread that runs the statement: the windows stay alive from here while a long
-  // query is fetched. Empty: nothing is called.
-  void DefineAcompanhamento(std::function<void()> acompanhamento, unsigned aCada = 256);
-  // Cancels the statement under way, from another thread or from the acompanhamento: it
-  // ends with ErroCancelado, and so does every statement started until LimpaCancelamento.
+  // Called on the caller's thread before a statement executes, every few milliseconds
+  // while it runs (the statement then runs on a thread of the connection) and after it
+  // ends: the windows stay alive from here while a long query executes and is fetched.
+  // Empty: nothing is called, and statements run on the caller's thread.
+  void DefineAcompanhamento(std::function<void()> acompanhamento);
+  // Cancels the statement under way, from another thread or from the acompanhamento (the
+  // engine interrupts its execution or sort): it ends with ErroCancelado, and so does
+  // every statement started until LimpaCancelamento.
   void Cancela();
   void LimpaCancelamento();
   bool CancelamentoPedido() const;
@@ -95,6 +97,9 @@ class Conexao {
   struct Impl;
 
  private:
+  ResultadoConsulta ConsultaDireta(const std::string& sql, const std::vector<Valor>& params);
+  long long ExecutaDireta(const std::string& sql, const std::vector<Valor>& params);
+
   std::unique_ptr<Impl> impl_;
   ParametrosConexao parametros_;
 };

@@ -212,30 +212,39 @@ TEST_F(BancoTest, ExclusaoPorTodosOsValoresOriginais) {
   EXPECT_EQ(d.RecordCount(), 2);
 }
 
-// A query of many rows: every pair of rows of a system table.
-const char* const kMuitasLinhas = "select first 3000 a.rdb$type from rdb$types a cross join rdb$types b";
+// Counting billions of rows: only a cancel ends it.
+const char* const kSemFim =
+    "select count(*) from rdb$types a cross join rdb$types b cross join rdb$types c cross join rdb$types d";
 
-TEST_F(BancoTest, AcompanhamentoDuranteABuscaECancelamentoPorEle) {
+TEST_F(BancoTest, AcompanhamentoEnquantoAInstrucaoRodaECancelamentoPorEle) {
   Conexao& c = dm_.Conexao;
+  // Called on this thread before, while and after a statement runs; the rows as always.
   int chamadas = 0;
-  c.DefineAcompanhamento([&] { ++chamadas; }, 500);
-  EXPECT_EQ(c.Consulta(kMuitasLinhas).linhas.size(), 3000u);
-  // Before the execution, every 500 rows and after the last one.
-  EXPECT_EQ(chamadas, 1 + 6 + 1);
+  const auto eu = std::this_thread::get_id();
+  bool mesmaThread = true;
+  c.DefineAcompanhamento([&] {
+    ++chamadas;
+    mesmaThread &= std::this_thread::get_id() == eu;
+  });
+  EXPECT_EQ(c.Consulta("select first 3000 a.rdb$type from rdb$types a cross join rdb$types b").linhas.size(), 3000u);
+  EXPECT_GE(chamadas, 2);
+  EXPECT_TRUE(mesmaThread);
 
-  // Cancelled from the acompanhamento in the middle of the rows: the statement ends with
+  // Cancelled from the acompanhamento while the engine counts: the statement ends with
   // ErroCancelado, and so does the next one until the cancel is cleared.
   chamadas = 0;
   c.DefineAcompanhamento([&] {
     if (++chamadas == 3) c.Cancela();
-  }, 500);
-  EXPECT_THROW(c.Consulta(kMuitasLinhas), ErroCancelado);
-  EXPECT_EQ(chamadas, 3);
+  });
+  EXPECT_THROW(c.Consulta(kSemFim), ErroCancelado);
+  EXPECT_GE(chamadas, 3);
+  EXPECT_TRUE(mesmaThread);
   EXPECT_THROW(c.Executa("update tabempresa set nome = nome"), ErroCancelado);
-  c.DefineAcompanhamento({});
   c.LimpaCancelamento();
-  EXPECT_EQ(c.Consulta(kMuitasLinhas).linhas.size(), 3000u);
-  // An ErroCancelado is a database error to whoever does not look for the cancel.
+  EXPECT_EQ(c.Executa("update tabempresa set nome = nome"), 3);
+  c.DefineAcompanhamento({});
+  // Without an acompanhamento, statements run on the caller's thread; an ErroCancelado is
+  // a database error to whoever does not look for the cancel.
   c.Cancela();
   EXPECT_THROW(c.Consulta("select 1 from rdb$database"), ErroBanco);
   c.LimpaCancelamento();
@@ -244,8 +253,7 @@ TEST_F(BancoTest, AcompanhamentoDuranteABuscaECancelamentoPorEle) {
 
 TEST_F(BancoTest, CancelamentoDeOutraThreadInterrompeAInstrucaoEmAndamento) {
   Conexao& c = dm_.Conexao;
-  // Counting billions of rows: only the cancel ends it. The other thread asks until the
-  // statement has returned.
+  // The other thread asks until the statement has returned.
   std::atomic<bool> fim{false};
   std::thread outra([&] {
     while (!fim) {
@@ -255,7 +263,7 @@ TEST_F(BancoTest, CancelamentoDeOutraThreadInterrompeAInstrucaoEmAndamento) {
   });
   bool cancelada = false;
   try {
-    c.Consulta("select count(*) from rdb$types a cross join rdb$types b cross join rdb$types c cross join rdb$types d");
+    c.Consulta(kSemFim);
   } catch (const ErroCancelado&) {
     cancelada = true;
   }
