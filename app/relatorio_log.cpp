@@ -1,6 +1,7 @@
 #include "app/relatorio_log.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
 #include <QFileDialog>
@@ -327,6 +328,10 @@ std::unique_ptr<QPrintPreviewDialog> RelLogErros::CriaPrevia(QPrinter& impressor
     w->setZoomMode(QPrintPreviewWidget::FitToWidth);
     if (auto* vista = w->findChild<QGraphicsView*>()) new TopoDaPrevia(vista);
   }
+  // The toolbar's fit-width button shows the mode the preview is in.
+  const QString ajustaLargura = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+  for (QAction* a : d->findChildren<QAction*>())
+    if (a->isCheckable() && a->text() == ajustaLargura) a->setChecked(true);
   // Saving as PDF beside printing.
   if (auto* barra = d->findChild<QToolBar*>()) {
     auto* salvar = new QAction(QStringLiteral("Salvar PDF"), d);
