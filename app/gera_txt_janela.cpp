@@ -1,8 +1,6 @@
 #include "app/gera_txt_janela.h"
 
 #include <QApplication>
-
-#include <algorithm>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +22,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/mensagens.h"
 #include "app/pesquisa_empresa.h"

@@ -7,10 +7,12 @@
 // The runner processes events exactly as often as the window does (at the first call of
 // the engine once 100 ms have passed since the last processing). One run goes to its end
 // and measures the longest interval between two processings (what the status bar's clock
-// sees) and where in the run it happened. Then CANCELS runs (8 by default) are each
-// cancelled by a click arriving from another thread at an even fraction of the full run's
-// length (1/9, 2/9, ...); the click is seen by the next processing, which presses Cancelar,
-// and the latency is measured from the click to the return of the run.
+// sees) and where in the run it happened, and the length of each phase (each file, from its
+// opening to the next one's, and the packing). Then, for every phase of 100 ms or more, runs
+// are cancelled by a click arriving from another thread at a quarter, half and three
+// quarters of that phase (CANCELS, 3 by default, points per phase); the click is seen by the
+// next processing, which presses Cancelar, and the latency is measured from the click to
+// the return of the run.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -39,6 +41,12 @@ class Janela : public InterfaceExecucao {
  public:
   GeraTxt* motor = nullptr;
   std::atomic<bool> clique{false};
+  std::atomic<int> fase{0};  // phases begun: one per file opened, one for the packing
+  struct Fase {
+    std::string nome;
+    Relogio::time_point inicio;
+  };
+  std::vector<Fase> fases;
   bool cancelou = false;
   Relogio::time_point ultimo;   // last processing
   double maiorIntervalo = 0;    // ms
@@ -60,6 +68,7 @@ class Janela : public InterfaceExecucao {
 
   int ArquivoAberto(const std::string& arquivo, const std::string&) override {
     arquivoAtual = arquivo;
+    Comeca(arquivo);
     return 0;
   }
   void ArquivoFechado(int, const StatusArquivo&) override {}
@@ -84,10 +93,17 @@ class Janela : public InterfaceExecucao {
       motor->BtnFecharClick();
     }
   }
-  void Titulo(const std::string&) override { arquivoAtual = "(compactação)"; }
+  void Titulo(const std::string&) override {
+    arquivoAtual = "(compactação)";
+    Comeca(arquivoAtual);
+  }
   void CursorOcupado(bool) override {}
 
  private:
+  void Comeca(const std::string& nome) {
+    fases.push_back({nome, Relogio::now()});
+    ++fase;
+  }
   void Marca(Relogio::time_point agora) {
     const double d = Ms(ultimo, agora);
     if (d > maiorIntervalo) {
@@ -131,6 +147,7 @@ int Executa(const std::string& pastaMunicipio, int cancelamentos) {
     cheia.motor = &g;
     Prepara(g, saida);
     cheia.Inicia();
+    cheia.fases.clear();
     const auto t0 = Relogio::now();
     const ResultadoExecucao r = g.BtnOkClick();
     cheia.Termina();
@@ -144,41 +161,60 @@ int Executa(const std::string& pastaMunicipio, int cancelamentos) {
   std::printf("maior intervalo sem processar eventos: %.0f ms (durante %s)\n", cheia.maiorIntervalo,
               cheia.ondeMaior.c_str());
 
+  // The phases of the full run and their lengths.
+  struct Alvo {
+    int fase;          // 1-based, as counted by Janela::fase
+    double atraso;     // ms after the phase began
+    std::string nome;
+  };
+  std::vector<Alvo> alvos;
+  std::printf("\nfases de 100 ms ou mais:\n");
+  const auto fimCheia = cheia.ultimo;
+  for (size_t i = 0; i < cheia.fases.size(); ++i) {
+    const auto fim = i + 1 < cheia.fases.size() ? cheia.fases[i + 1].inicio : fimCheia;
+    const double d = Ms(cheia.fases[i].inicio, fim);
+    if (d < 100) continue;
+    std::printf("  %-16s %7.0f ms\n", cheia.fases[i].nome.c_str(), d);
+    for (int k = 1; k <= cancelamentos; ++k)
+      alvos.push_back({static_cast<int>(i) + 1, d * k / (cancelamentos + 1), cheia.fases[i].nome});
+  }
+
   std::vector<double> latencias;
   double maiorIntervaloCancelando = 0;
-  std::printf("\n%-10s %-16s %10s %12s\n", "clique em", "durante", "latência", "resultado");
-  for (int k = 1; k <= cancelamentos; ++k) {
+  std::printf("\n%-16s %10s %10s %12s\n", "clique durante", "após", "latência", "resultado");
+  for (const Alvo& a : alvos) {
     LimpaPasta(saida);
     Janela j;
     GeraTxt g(dm, j);
     j.motor = &g;
     Prepara(g, saida);
-    const double quando = total * k / (cancelamentos + 1);
-    Relogio::time_point clique;
-    std::string durante;
+    Relogio::time_point clique{};
+    std::atomic<bool> acabou{false};
     j.Inicia();
-    const auto t0 = Relogio::now();
     std::thread usuario([&] {
-      std::this_thread::sleep_until(t0 + std::chrono::microseconds(static_cast<long long>(quando * 1000)));
+      while (j.fase < a.fase && !acabou) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (acabou) return;
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(a.atraso * 1000)));
       clique = Relogio::now();
       j.clique = true;
     });
     const ResultadoExecucao r = g.BtnOkClick();
     const auto fim = Relogio::now();
+    acabou = true;
     j.Termina();
     usuario.join();
-    durante = j.arquivoNoClique;
-    const bool cancelada = r == ResultadoExecucao::Cancelada;
     maiorIntervaloCancelando = std::max(maiorIntervaloCancelando, j.maiorIntervalo);
-    if (clique > fim) {
+    if (!j.clique || clique > fim) {
       // This run ended before the click came.
-      std::printf("%7.0f ms %-16s %10s %12s\n", quando, "(depois do fim)", "-", "concluída");
+      std::printf("%-16s %7.0f ms %10s %12s %s\n", a.nome.c_str(), a.atraso, "-",
+                  r == ResultadoExecucao::Concluida ? "concluída" : "erro", g.ErroExecucao().c_str());
       continue;
     }
     const double latencia = Ms(clique, fim);
     latencias.push_back(latencia);
-    std::printf("%7.0f ms %-16s %7.0f ms %12s\n", quando, durante.c_str(), latencia,
-                cancelada ? "cancelada" : (r == ResultadoExecucao::Concluida ? "concluída" : "erro"));
+    std::printf("%-16s %7.0f ms %7.0f ms %12s\n", a.nome.c_str(), a.atraso, latencia,
+                r == ResultadoExecucao::Cancelada ? "cancelada"
+                                                  : (r == ResultadoExecucao::Concluida ? "concluída" : "erro"));
   }
   if (!latencias.empty()) {
     std::sort(latencias.begin(), latencias.end());
@@ -202,7 +238,7 @@ int main(int argc, char** argv) {
   }
   int rc;
   try {
-    rc = gerador::bench::Executa(argv[1], argc > 2 ? std::stoi(argv[2]) : 8);
+    rc = gerador::bench::Executa(argv[1], argc > 2 ? std::stoi(argv[2]) : 3);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     rc = 2;

@@ -145,14 +145,24 @@ struct Conexao::Impl {
       };
     }
     w.cv.notify_all();
+    // The statement holds references to this frame: whatever the acompanhamento does, it
+    // is waited for.
+    std::exception_ptr erroAcompanhamento;
     for (;;) {
       {
         std::unique_lock<std::mutex> l(w.m);
         if (w.cv.wait_for(l, std::chrono::milliseconds(20), [&] { return w.pronta; })) break;
       }
-      acompanhamento();
+      if (erroAcompanhamento) continue;
+      try {
+        acompanhamento();
+      } catch (...) {
+        erroAcompanhamento = std::current_exception();
+        cancelar = true;
+      }
     }
     emSegundoPlano = false;
+    if (erroAcompanhamento) std::rethrow_exception(erroAcompanhamento);
     if (erro) std::rethrow_exception(erro);
     return std::move(*resultado);
   }

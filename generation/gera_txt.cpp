@@ -143,6 +143,9 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   nomeZip_.clear();
   DM.CriaLogErros();
   DM.CriaNomesArquivos();
+  // A run stopped in the middle of a file (cancelled or failed) leaves the filters of its
+  // auxiliary datasets behind; the next one starts without them.
+  DM.Limpa_Filtros();
 
   ResultadoExecucao resultado = ResultadoExecucao::Concluida;
   bool executando = false;
@@ -197,6 +200,17 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     // Cancelar while the archive was written: nothing is packed.
     resultado = ResultadoExecucao::Cancelada;
     ui_.CursorOcupado(false);
+  } catch (const ErroCancelado& e) {
+    // Cancelar during a query of the run's own (the archive's name): nothing is packed.
+    if (Cancelado()) {
+      resultado = ResultadoExecucao::Cancelada;
+      ui_.CursorOcupado(false);
+    } else {
+      erro_ = e.what();
+      resultado = ResultadoExecucao::Erro;
+      ui_.CursorOcupado(false);
+      ui_.Mensagem(erro_, "Erro", Icone::Erro);
+    }
   } catch (const std::exception& e) {
     erro_ = e.what();
     resultado = ResultadoExecucao::Erro;
@@ -205,6 +219,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   }
   FechaArquivoAberto();
   if (executando) {
+    if (resultado != ResultadoExecucao::Concluida) DM.Limpa_Filtros();
     DM.Conexao.DefineAcompanhamento({});
     DM.Conexao.LimpaCancelamento();
     emExecucao_ = false;

@@ -211,6 +211,7 @@ TEST_F(JanelaTest, JanelaGeracaoEstadoInicial) {
       EXPECT_GE(g->lstArqs->columnWidth(i), larguras[i]);
     else
       EXPECT_EQ(g->lstArqs->columnWidth(i), larguras[i]) << i;
+    EXPECT_EQ(g->lstArqs->header()->sectionResizeMode(i), QHeaderView::Interactive) << i;  // resizable
     EXPECT_EQ(T(g->lstArqs->headerItem()->text(i)), titulos[i]) << i;
   }
   // Choosing the monthly kind enables the month list; planning enables the LRF group.
@@ -277,6 +278,7 @@ TEST_F(JanelaTest, JanelaGeracaoExecucaoMensalCompleta) {
     EXPECT_EQ(T(item->text(ColLinhas)), estados[i].linhas);
     EXPECT_EQ(T(item->text(ColData)), FormataData(DataHora::Agora()));
     EXPECT_EQ(T(item->text(ColTamanho)), estados[i].tamanho);
+    EXPECT_EQ(item->toolTip(ColTipo), item->text(ColTipo));  // the whole description
     EXPECT_EQ(item->data(ColArquivo, PapelImagem).toInt(), static_cast<int>(estados[i].imagem));
     EXPECT_NE(estados[i].imagem, ImagemStatus::Preenchendo) << arquivo;
     QProgressBar* barra = g->BarraDaLinha(i);
