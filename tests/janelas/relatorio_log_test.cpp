@@ -165,6 +165,9 @@ TEST_F(RelatorioLogTest, PreviaAbreNoTopoDaPrimeiraPaginaESalvaPdf) {
   previa->resize(900, 700);
   previa->show();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  // Maximised by the window system a moment later: still the top of page 1.
+  previa->resize(1000, 740);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   auto* w = previa->findChild<QPrintPreviewWidget*>();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->zoomMode(), QPrintPreviewWidget::FitToWidth);
