@@ -19,6 +19,8 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
 #endif
 
 namespace gerador {
@@ -127,7 +129,15 @@ struct Conexao::Impl {
   R EmSegundoPlano(F&& corpo) {
     if (!trabalhador) {
       trabalhador = std::make_unique<Trabalhador>();
-      trabalhador->thread = std::thread([t = trabalhador.get()] { t->Laco(); });
+      trabalhador->thread = std::thread([t = trabalhador.get()] {
+#ifndef _WIN32
+        // Signals (Ctrl-C on the command line) go to the program's own thread.
+        sigset_t todos;
+        sigfillset(&todos);
+        pthread_sigmask(SIG_BLOCK, &todos, nullptr);
+#endif
+        t->Laco();
+      });
     }
     Trabalhador& w = *trabalhador;
     std::optional<R> resultado;
