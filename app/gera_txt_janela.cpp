@@ -18,9 +18,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/mensagens.h"
 #include "app/pesquisa_empresa.h"
@@ -36,6 +39,30 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 const QColor kTeal(0, 128, 128);
 
+// The per-file bar: teal shading to black, its percentage drawn in white over the filled
+// part and in teal over the empty part, so that it reads wherever it stands.
+class BarraArquivo : public QProgressBar {
+ public:
+  using QProgressBar::QProgressBar;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QProgressBar::paintEvent(e);
+    const QRect r = rect().adjusted(1, 1, -1, -1);
+    const int faixa = maximum() > minimum() ? maximum() - minimum() : 1;
+    const int cheio = static_cast<int>(static_cast<long long>(r.width()) * (value() - minimum()) / faixa);
+    const QString texto = text();
+    QPainter g(this);
+    g.setFont(font());
+    g.setClipRect(QRect(r.left(), r.top(), cheio, r.height()));
+    g.setPen(Qt::white);
+    g.drawText(r, Qt::AlignCenter, texto);
+    g.setClipRect(QRect(r.left() + cheio, r.top(), r.width() - cheio, r.height()));
+    g.setPen(kTeal);
+    g.drawText(r, Qt::AlignCenter, texto);
+  }
+};
+
 // The per-file bar lives in a holder that always fills the "Status" cell; the bar inside
 // stays hidden until the generator first reports progress.
 class CelulaStatus : public QWidget {
@@ -43,16 +70,18 @@ class CelulaStatus : public QWidget {
   explicit CelulaStatus(QWidget* pai) : QWidget(pai) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(1, 1, 1, 1);
-    barra = new QProgressBar(this);
+    barra = new BarraArquivo(this);
     barra->setRange(0, 1);
     barra->setValue(0);
-    barra->setTextVisible(true);
+    // The percentage is drawn by the bar itself, in two colours.
+    barra->setTextVisible(false);
     barra->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(7);
+    f.setBold(true);
     barra->setFont(f);
     barra->setStyleSheet(QStringLiteral(
-        "QProgressBar { color: rgb(0,128,128); border: 1px solid #9a9a9a; background: white; }"
+        "QProgressBar { color: transparent; border: 1px solid #9a9a9a; background: white; }"
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,128,128), "
         "stop:1 black); }"));
     barra->hide();
@@ -127,7 +156,13 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   lt->addWidget(lblVersaoLayout);
   raiz->addWidget(titulo);
 
-  // Selection panel.
+  // Selection panel. On a small screen it scrolls instead of pushing the window's right
+  // side out of reach.
+  auto* rolagem = new QScrollArea(this);
+  rolagem->setObjectName(QStringLiteral("rolagemSelecao"));
+  rolagem->setWidgetResizable(true);
+  rolagem->setFrameShape(QFrame::NoFrame);
+  rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pnselecao = new QFrame(this);
   pnselecao->setObjectName(QStringLiteral("pnselecao"));
   pnselecao->setFrameShape(QFrame::StyledPanel);
@@ -139,6 +174,8 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   ComboBox_mun->setObjectName(QStringLiteral("ComboBox_mun"));
   ComboBox_mun->setEditable(false);
   ComboBox_mun->setMaxVisibleItems(20);
+  ComboBox_mun->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboBox_mun->setMinimumContentsLength(24);
   for (const auto& m : ListaMunicipios()) ComboBox_mun->addItem(Q(m));
   ComboBox_mun->setCurrentIndex(-1);
   lMun->addWidget(ComboBox_mun);
@@ -155,6 +192,8 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   btnEntidade->setFocusPolicy(Qt::NoFocus);
   lblNome = new QLabel(gEnt);
   lblNome->setObjectName(QStringLiteral("lblNome"));
+  // A long name is cut at the panel's edge, not the panel widened by it.
+  lblNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lEnt->addWidget(edEmpresa);
   lEnt->addWidget(btnEntidade);
   lEnt->addWidget(lblNome, 1);
@@ -172,11 +211,16 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   }
   gs->addWidget(rzradio_doc, 1, 0);
 
-  RzRadioGroup_lrf = new QGroupBox(
-      QString::fromUtf8("Relatórios da LRF (Obrigatório para municípios com população inferior a 50.000 habitantes)"),
-      pnselecao);
+  // The group's long caption wraps inside the group.
+  RzRadioGroup_lrf = new QGroupBox(pnselecao);
   RzRadioGroup_lrf->setObjectName(QStringLiteral("RzRadioGroup_lrf"));
   auto* lLrf = new QVBoxLayout(RzRadioGroup_lrf);
+  lblLrf = new QLabel(
+      QString::fromUtf8("Relatórios da LRF (Obrigatório para municípios com população inferior a 50.000 habitantes)"),
+      RzRadioGroup_lrf);
+  lblLrf->setObjectName(QStringLiteral("lblLrf"));
+  lblLrf->setWordWrap(true);
+  lLrf->addWidget(lblLrf);
   grupoLrf = new QButtonGroup(this);
   const char* lrf[] = {"1 - Semestral", "2 - Não Semestral"};
   for (int i = 0; i < 2; ++i) {
@@ -210,7 +254,11 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   lPasta->addWidget(edpasta, 1);
   lPasta->addWidget(RzBitBtn1);
   gs->addWidget(gPasta, 2, 1);
-  raiz->addWidget(pnselecao);
+  gs->setColumnStretch(0, 1);
+  gs->setColumnStretch(1, 1);
+  rolagem->setWidget(pnselecao);
+  rolagem->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  raiz->addWidget(rolagem);
 
   // File status list.
   lstArqs = new QTreeWidget(this);
@@ -224,20 +272,30 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
                             QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Tamanho")});
   const int larguras[] = {175, 120, 250, 100, 100, 100};
   for (int i = 0; i < 6; ++i) lstArqs->setColumnWidth(i, larguras[i]);
+  // Every column can be resized; the description takes the width the others leave.
   lstArqs->header()->setStretchLastSection(false);
-  lstArqs->header()->setSectionResizeMode(QHeaderView::Fixed);
+  lstArqs->header()->setSectionResizeMode(QHeaderView::Interactive);
   lstArqs->header()->setSectionsMovable(false);
+  lstArqs->viewport()->installEventFilter(this);
+  connect(lstArqs->header(), &QHeaderView::sectionResized, this, [this](int coluna, int, int) {
+    if (ajustandoColunas_) return;
+    if (coluna == ColTipo)
+      tipoAjustado_ = true;  // the user's width stands
+    else
+      AjustaColunaTipo();
+  });
   raiz->addWidget(lstArqs, 1);
 
   // Legend of the status images.
   auto* legenda = new QHBoxLayout;
+  legenda->setSpacing(4);
   for (ImagemStatus i : {ImagemStatus::Sucesso, ImagemStatus::ComErros, ImagemStatus::Preenchendo,
                          ImagemStatus::SemRegistros}) {
     auto* img = new QLabel(this);
     img->setPixmap(ImagemDeStatus(i));
     legenda->addWidget(img);
     legenda->addWidget(new QLabel(QString::fromUtf8(LegendaImagem(i)), this));
-    legenda->addSpacing(16);
+    legenda->addSpacing(12);
   }
   legenda->addStretch();
   raiz->addLayout(legenda);
@@ -397,7 +455,8 @@ void TFRM_GERA_TXT::btnEntidadeClick() {
 }
 
 void TFRM_GERA_TXT::RzBitBtn1Click() {
-  const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Abri_Pasta"), edpasta->text());
+  const QString pasta = QFileDialog::getExistingDirectory(
+      this, QString::fromUtf8("Selecione a pasta onde serão gravados os arquivos"), edpasta->text());
   if (pasta.isEmpty()) return;
   QString texto = pasta;
   if (!texto.endsWith(QLatin1Char('/'))) texto += QLatin1Char('/');
@@ -436,7 +495,23 @@ void TFRM_GERA_TXT::BtnFecharClick() {
   combobox_mes->setEnabled(false);
 }
 
+void TFRM_GERA_TXT::AjustaColunaTipo() {
+  if (tipoAjustado_) return;
+  int outras = 0;
+  for (int c = 0; c < lstArqs->columnCount(); ++c)
+    if (c != ColTipo) outras += lstArqs->columnWidth(c);
+  const int largura = std::max(250, lstArqs->viewport()->width() - outras);
+  if (largura == lstArqs->columnWidth(ColTipo)) return;
+  ajustandoColunas_ = true;
+  lstArqs->setColumnWidth(ColTipo, largura);
+  ajustandoColunas_ = false;
+}
+
 bool TFRM_GERA_TXT::eventFilter(QObject* obj, QEvent* e) {
+  if (e->type() == QEvent::Resize && obj == lstArqs->viewport()) {
+    AjustaColunaTipo();
+    return QWidget::eventFilter(obj, e);
+  }
   if (e->type() == QEvent::FocusOut && obj == edEmpresa) {
     // Leaving the field for another control of the program (not a window switch or a popup).
     const auto razao = static_cast<QFocusEvent*>(e)->reason();
@@ -471,6 +546,7 @@ int TFRM_GERA_TXT::ArquivoAberto(const std::string& arquivo, const std::string& 
   item->setIcon(ColArquivo, QIcon(ImagemDeStatus(ImagemStatus::Preenchendo)));
   item->setData(ColArquivo, PapelImagem, static_cast<int>(ImagemStatus::Preenchendo));
   item->setText(ColTipo, Q(descricao));
+  item->setToolTip(ColTipo, Q(descricao));
   auto* celula = new CelulaStatus(lstArqs);
   lstArqs->setItemWidget(item, ColStatus, celula);
   linhas_[id] = item;
@@ -554,6 +630,8 @@ void TFRM_GERA_TXT::Foco(Controle controle) {
 }
 
 void TFRM_GERA_TXT::Executando(bool executando) {
+  // The folder as the run takes it (with its final separator).
+  if (executando) edpasta->setText(Q(motor_->edpasta));
   pnselecao->setEnabled(!executando);
   emit ExecucaoAlterada(executando);
 }

@@ -51,6 +51,7 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   QGroupBox* rzradio_doc = nullptr;
   QButtonGroup* grupoDoc = nullptr;  // ids 0..2
   QGroupBox* RzRadioGroup_lrf = nullptr;
+  QLabel* lblLrf = nullptr;          // the LRF group's caption, wrapped
   QButtonGroup* grupoLrf = nullptr;  // ids 0..1
   QComboBox* combobox_mes = nullptr;
   QLineEdit* edpasta = nullptr;
@@ -107,6 +108,9 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   // The entity row by number, through `ds`; false when there is none.
   bool LeEntidade(Dataset& ds, const std::string& numero);
   void MostraErro(const std::exception& e);
+  // The description column takes the width the other columns leave (never less than its
+  // own), until the user sizes it.
+  void AjustaColunaTipo();
 
   std::unique_ptr<GeraTxt> motor_;
   bool executando_ = false;   // BtnOkClick is on the stack
@@ -114,6 +118,8 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   int cursorOcupado_ = 0;
   int proximaLinha_ = 0;
   int lrfAnterior_ = 0;
+  bool ajustandoColunas_ = false;
+  bool tipoAjustado_ = false;
   std::map<int, QTreeWidgetItem*> linhas_;
   std::map<int, QProgressBar*> barras_;
   QElapsedTimer eventos_;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/aparencia.h"
 #include "app/principal.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
@@ -16,6 +17,8 @@ int ExecutaJanelas(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gerador-csv"));
+  CarregaTraducoesQt(app);
+  InstalaRealceFoco(app);
   TDM dm;
   int r;
   {

@@ -292,9 +292,9 @@ void PreparaEntradas(GeraTxt& g, const Opcoes& o, const std::string& entidade, c
       }
     }
   }
+  // The folder as typed: the run takes one without a final separator as the folder itself,
+  // and refuses a blank one as the window does.
   g.edpasta = o.pasta;
-  // A blank folder stays blank, so that the run's checks refuse it as the window does.
-  if (!Trim(g.edpasta).empty() && g.edpasta.back() != SeparadorLocal()) g.edpasta.push_back(SeparadorLocal());
 }
 
 int CodigoSaida(ResultadoExecucao r, bool naoCompactada = false) {

@@ -279,12 +279,33 @@ void TFRM_PRINCIPAL::SmEntidadesClick() {
 
 void TFRM_PRINCIPAL::SbSairClick() { close(); }
 
-void TFRM_PRINCIPAL::ExecucaoAlterada(bool executando) { RzGroupBar1->setEnabled(!executando); }
+void TFRM_PRINCIPAL::ExecucaoAlterada(bool executando) {
+  RzGroupBar1->setEnabled(!executando);
+  // The run the user cancelled to leave has stopped: the program closes once the run has
+  // left the stack.
+  if (!executando && fecharAoTerminar_) QTimer::singleShot(0, this, &QWidget::close);
+}
 
 void TFRM_PRINCIPAL::closeEvent(QCloseEvent* e) {
-  // The program does not end under a running generation; Cancelar first.
+  // The program does not end under a running generation: the user is asked whether to
+  // cancel it and leave.
   if (ExecucaoEmAndamento()) {
     e->ignore();
+    if (fecharAoTerminar_) {
+      // Already cancelled: closes as soon as the run has stopped.
+      QTimer::singleShot(50, this, &QWidget::close);
+      return;
+    }
+    if (MostraMensagem(this, "Há uma geração de arquivos em andamento.\rDeseja cancelar a geração e sair?",
+                       "Atenção", Icone::Pergunta, Botoes::SimNao) != Resposta::Sim)
+      return;
+    // The question was shown while the run went on: it may have ended meanwhile.
+    if (auto* g = qobject_cast<TFRM_GERA_TXT*>(JanelaFilha()); g && g->EmExecucao()) {
+      fecharAoTerminar_ = true;
+      g->BtnFecharClick();
+    } else {
+      QTimer::singleShot(0, this, &QWidget::close);
+    }
     return;
   }
   QMainWindow::closeEvent(e);

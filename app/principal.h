@@ -80,6 +80,7 @@ class TFRM_PRINCIPAL : public QMainWindow {
 
   QPointer<QMdiSubWindow> filha_;
   bool mostrado_ = false;
+  bool fecharAoTerminar_ = false;  // the user chose to cancel the run and leave
   bool finalizar_ = false;
   QTimer relogio_, rolagem_;
   QString textoRolante_;

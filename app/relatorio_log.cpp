@@ -1,12 +1,19 @@
 #include "app/relatorio_log.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDate>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTime>
 #include <QTimer>
+#include <QToolBar>
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +27,7 @@
 namespace gerador {
 
 std::function<void(RelLogErros&)> GanchoVisualizacao;
+std::function<std::string(QWidget*)> GanchoArquivoPdf;
 
 namespace {
 
@@ -209,7 +217,9 @@ class Pintor {
       for (const Banda& b : bandas) {
         const RelLogErros::Entrada& e = entradas_[b.entrada];
         if (y_ + AlturaGrupo3(e) > baseCorpo_ && y_ > topoCorpo_) {
+          // The file's entries go on: its bar and the column captions again on the new page.
           NovaPagina(b.entrada);
+          DesenhaGrupo1(e);
           DesenhaGrupo2(e);
         } else if (b.linha) {
           DesenhaGrupo2(e);
@@ -269,6 +279,87 @@ int RelLogErros::SalvaPdf(const std::string& caminho) {
   return Desenha(&impressora);
 }
 
+namespace {
+
+// Keeps the preview on the top of its first page while the dialog lays itself out (the
+// preview centres the current page whenever it is resized), until the user scrolls.
+class TopoDaPrevia : public QObject {
+ public:
+  TopoDaPrevia(QGraphicsView* vista) : QObject(vista), vista_(vista) {
+    vista->installEventFilter(this);
+    vista->viewport()->installEventFilter(this);
+    QObject::connect(vista->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { rolou_ = true; });
+    QObject::connect(vista->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { Topo(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress: rolou_ = true; break;
+      case QEvent::Resize:
+      case QEvent::Show: QTimer::singleShot(0, this, [this] { Topo(); }); break;
+      default: break;
+    }
+    return QObject::eventFilter(obj, e);
+  }
+
+ private:
+  void Topo() {
+    if (rolou_) return;
+    vista_->verticalScrollBar()->setValue(vista_->verticalScrollBar()->minimum());
+    vista_->horizontalScrollBar()->setValue(vista_->horizontalScrollBar()->minimum());
+  }
+  QGraphicsView* vista_;
+  bool rolou_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<QPrintPreviewDialog> RelLogErros::CriaPrevia(QPrinter& impressora, QWidget* pai) {
+  auto previa = std::make_unique<QPrintPreviewDialog>(&impressora, pai);
+  QPrintPreviewDialog* d = previa.get();
+  d->setWindowTitle(QStringLiteral("Log de Erros"));
+  QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [this](QPrinter* p) { Desenha(p); });
+  d->setWindowState(d->windowState() | Qt::WindowMaximized);
+  if (auto* w = d->findChild<QPrintPreviewWidget*>()) {
+    // The page as wide as the window, from the top of page 1.
+    w->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    if (auto* vista = w->findChild<QGraphicsView*>()) new TopoDaPrevia(vista);
+  }
+  // The toolbar's fit-width button shows the mode the preview is in.
+  const QString ajustaLargura = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+  for (QAction* a : d->findChildren<QAction*>())
+    if (a->isCheckable() && a->text() == ajustaLargura) a->setChecked(true);
+  // Saving as PDF beside printing.
+  if (auto* barra = d->findChild<QToolBar*>()) {
+    auto* salvar = new QAction(QStringLiteral("Salvar PDF"), d);
+    salvar->setObjectName(QStringLiteral("acaoSalvarPdf"));
+    salvar->setToolTip(QStringLiteral("Salvar o relatório em um arquivo PDF"));
+    QObject::connect(salvar, &QAction::triggered, d, [this, d] { SalvaPdfComo(d); });
+    barra->addSeparator();
+    barra->addAction(salvar);
+  }
+  return previa;
+}
+
+void RelLogErros::SalvaPdfComo(QWidget* pai) {
+  std::string caminho;
+  if (GanchoArquivoPdf) {
+    caminho = GanchoArquivoPdf(pai);
+  } else {
+    caminho = QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar PDF"), QStringLiteral("LogErros.pdf"),
+                                           QStringLiteral("Arquivos PDF (*.pdf)"))
+                  .toStdString();
+  }
+  if (caminho.empty()) return;
+  if (caminho.size() < 4 || QString::fromStdString(caminho.substr(caminho.size() - 4)).toLower() != ".pdf")
+    caminho += ".pdf";
+  if (SalvaPdf(caminho) <= 0 || !std::filesystem::is_regular_file(caminho))
+    MostraMensagem(pai, "Não foi possível gravar o arquivo " + caminho, "Erro", Icone::Erro);
+}
+
 void RelLogErros::Visualiza(QWidget* pai) {
   if (GanchoVisualizacao) {
     GanchoVisualizacao(*this);
@@ -276,21 +367,7 @@ void RelLogErros::Visualiza(QWidget* pai) {
   }
   QPrinter impressora(QPrinter::HighResolution);
   ConfiguraPagina(impressora);
-  QPrintPreviewDialog previa(&impressora, pai);
-  previa.setWindowTitle(QStringLiteral("Log de Erros"));
-  QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
-                   [this](QPrinter* p) { Desenha(p); });
-  previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
-  // 80 %, set once the dialog has fitted its first page.
-  if (auto* w = previa.findChild<QPrintPreviewWidget*>()) {
-    const qreal fator = 0.8;
-    QTimer::singleShot(0, w, [w, fator] {
-      w->setZoomMode(QPrintPreviewWidget::CustomZoom);
-      w->setZoomFactor(fator);
-      w->updatePreview();  // the dialog's zoom box follows the preview's signal
-    });
-  }
-  previa.exec();
+  CriaPrevia(impressora, pai)->exec();
 }
 
 void SmLogErrosClick(QWidget* pai) {

@@ -2,9 +2,11 @@
 // The printable error-log report: the log entries grouped by file, record number and
 // description, under a page header with the installation's name and the generation's date.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -29,8 +31,13 @@ class RelLogErros {
   static void ConfiguraPagina(QPrinter& impressora);
   // Draws every page on `impressora`; returns the number of pages.
   int Desenha(QPrinter* impressora);
-  // The on-screen preview (maximised, 80 %), from which the user prints or saves.
+  // The on-screen preview (maximised), from which the user prints or saves.
   void Visualiza(QWidget* pai);
+  // The preview dialog on `impressora`: opens fit to width on the top of page 1, with a
+  // "Salvar PDF" action beside printing.
+  std::unique_ptr<QPrintPreviewDialog> CriaPrevia(QPrinter& impressora, QWidget* pai);
+  // Asks for a file name and writes the report there as PDF.
+  void SalvaPdfComo(QWidget* pai);
   // Writes the report to a PDF file; returns the number of pages.
   int SalvaPdf(const std::string& caminho);
 
@@ -43,6 +50,8 @@ class RelLogErros {
 
 // When set, the viewer hands the report to it instead of opening the preview.
 extern std::function<void(RelLogErros&)> GanchoVisualizacao;
+// When set, "Salvar PDF" takes the file name from it instead of asking.
+extern std::function<std::string(QWidget*)> GanchoArquivoPdf;
 
 // "Log de Erros": loads ERROLOG.XML of the data folder into the error log and shows the
 // report; a missing or unreadable file gives a message box.

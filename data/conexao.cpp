@@ -4,11 +4,16 @@
 
 #include <atomic>
 #include <clocale>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <optional>
+#include <thread>
 
 #include "data/texto.h"
 
@@ -17,6 +22,8 @@
 #else
 #include <dlfcn.h>
 #include <langinfo.h>
+#include <pthread.h>
+#include <signal.h>
 #endif
 
 namespace gerador {
@@ -156,13 +163,119 @@ struct Conexao::Impl {
   IStatus* st = nullptr;
   IAttachment* att = nullptr;
   ITransaction* tra = nullptr;  // the explicit transaction, when one is active
+  std::function<void()> acompanhamento;
+  std::atomic<bool> cancelar{false};
+
+  // While an acompanhamento is set, statements run on this thread of the connection and
+  // the caller's thread keeps calling the acompanhamento until they end: a long execution
+  // or sort inside the engine does not hold the caller.
+  struct Trabalhador {
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable cv;
+    std::function<void()> tarefa;
+    bool pronta = false, fim = false;
+
+    void Laco() {
+      std::unique_lock<std::mutex> l(m);
+      for (;;) {
+        cv.wait(l, [&] { return fim || (tarefa && !pronta); });
+        if (fim) return;
+        auto t = std::move(tarefa);
+        l.unlock();
+        t();
+        l.lock();
+        tarefa = nullptr;
+        pronta = true;
+        cv.notify_all();
+      }
+    }
+    ~Trabalhador() {
+      if (!thread.joinable()) return;
+      {
+        std::lock_guard<std::mutex> l(m);
+        fim = true;
+      }
+      cv.notify_all();
+      thread.join();
+    }
+  };
+  std::unique_ptr<Trabalhador> trabalhador;
+  std::atomic<bool> emSegundoPlano{false};  // a statement runs on the trabalhador
+
+  // Runs `corpo` on the trabalhador, calling the acompanhamento every few milliseconds
+  // until it ends; its exception, if any, is thrown here.
+  template <class R, class F>
+  R EmSegundoPlano(F&& corpo) {
+    if (!trabalhador) {
+      trabalhador = std::make_unique<Trabalhador>();
+      trabalhador->thread = std::thread([t = trabalhador.get()] {
+#ifndef _WIN32
+        // Signals (Ctrl-C on the command line) go to the program's own thread.
+        sigset_t todos;
+        sigfillset(&todos);
+        pthread_sigmask(SIG_BLOCK, &todos, nullptr);
+#endif
+        t->Laco();
+      });
+    }
+    Trabalhador& w = *trabalhador;
+    std::optional<R> resultado;
+    std::exception_ptr erro;
+    emSegundoPlano = true;
+    {
+      std::lock_guard<std::mutex> l(w.m);
+      w.pronta = false;
+      w.tarefa = [&] {
+        try {
+          resultado.emplace(corpo());
+        } catch (...) {
+          erro = std::current_exception();
+        }
+      };
+    }
+    w.cv.notify_all();
+    // The statement holds references to this frame: whatever the acompanhamento does, it
+    // is waited for.
+    std::exception_ptr erroAcompanhamento;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> l(w.m);
+        if (w.cv.wait_for(l, std::chrono::milliseconds(20), [&] { return w.pronta; })) break;
+      }
+      if (erroAcompanhamento) continue;
+      try {
+        acompanhamento();
+      } catch (...) {
+        erroAcompanhamento = std::current_exception();
+        cancelar = true;
+      }
+    }
+    emSegundoPlano = false;
+    if (erroAcompanhamento) std::rethrow_exception(erroAcompanhamento);
+    if (erro) std::rethrow_exception(erro);
+    return std::move(*resultado);
+  }
 
   ~Impl() {
     if (st) st->dispose();
     if (provider) provider->release();
   }
 
-  [[noreturn]] void Falha(const FbException& e) { throw ErroBanco(TextoStatus(master, e.getStatus())); }
+  [[noreturn]] void Falha(const FbException& e) {
+    const intptr_t* v = e.getStatus()->getErrors();
+    for (; v && v[0] == isc_arg_gds && v[1]; v += 2)
+      if (v[1] == isc_cancelled) throw ErroCancelado(TextoStatus(master, e.getStatus()));
+    if (cancelar) throw ErroCancelado(TextoStatus(master, e.getStatus()));
+    throw ErroBanco(TextoStatus(master, e.getStatus()));
+  }
+
+  // A point where the program may look at its windows; a cancel asked for ends the
+  // statement here.
+  void Acompanha() {
+    if (acompanhamento && !emSegundoPlano) acompanhamento();
+    if (cancelar) throw ErroCancelado("Operação cancelada pelo usuário");
+  }
 
   void Inicializa(const std::string& biblioteca) {
     if (master) return;
@@ -547,6 +660,18 @@ auto NaTransacao(Conexao::Impl& c, F&& corpo) {
 
 ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Valor>& params) {
   Impl& c = *impl_;
+  if (c.emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
+  if (c.acompanhamento) {
+    c.Acompanha();
+    ResultadoConsulta r = c.EmSegundoPlano<ResultadoConsulta>([&] { return ConsultaDireta(sql, params); });
+    c.Acompanha();
+    return r;
+  }
+  return ConsultaDireta(sql, params);
+}
+
+ResultadoConsulta Conexao::ConsultaDireta(const std::string& sql, const std::vector<Valor>& params) {
+  Impl& c = *impl_;
   try {
     return NaTransacao(c, [&](ITransaction* t) {
       ThrowStatusWrapper s(c.st);
@@ -555,6 +680,7 @@ ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Va
                                           IStatement::PREPARE_PREFETCH_METADATA));
       Impl::Entrada e;
       c.MontaEntrada(stmt.get(), t, params, e);
+      c.Acompanha();
       Ref<IMessageMetadata> out(stmt->getOutputMetadata(&s));
       unsigned n = out->getCount(&s);
       std::vector<Impl::Coluna> cols(n);
@@ -577,9 +703,11 @@ ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Va
         Linha l(n);
         for (unsigned i = 0; i < n; ++i) l[i] = c.LeValor(t, buf.data(), cols[i]);
         r.linhas.push_back(std::move(l));
+        if (c.cancelar) throw ErroCancelado("Operação cancelada pelo usuário");
       }
       rs->close(&s);
       rs.Solta();
+      c.Acompanha();
       return r;
     });
   } catch (const FbException& e) {
@@ -589,12 +717,25 @@ ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Va
 
 long long Conexao::Executa(const std::string& sql, const std::vector<Valor>& params) {
   Impl& c = *impl_;
+  if (c.emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
+  if (c.acompanhamento) {
+    c.Acompanha();
+    const long long n = c.EmSegundoPlano<long long>([&] { return ExecutaDireta(sql, params); });
+    c.Acompanha();
+    return n;
+  }
+  return ExecutaDireta(sql, params);
+}
+
+long long Conexao::ExecutaDireta(const std::string& sql, const std::vector<Valor>& params) {
+  Impl& c = *impl_;
   try {
     return NaTransacao(c, [&](ITransaction* t) -> long long {
       ThrowStatusWrapper s(c.st);
       Ref<IStatement> stmt(c.att->prepare(&s, t, 0, Utf8ParaCp1252(sql).c_str(), 3, 0));
       Impl::Entrada e;
       c.MontaEntrada(stmt.get(), t, params, e);
+      c.Acompanha();
       Ref<IMessageMetadata> out(stmt->getOutputMetadata(&s));
       std::vector<unsigned char> buf(out->getMessageLength(&s));
       if (stmt->getFlags(&s) & IStatement::FLAG_HAS_CURSOR) {
@@ -659,6 +800,36 @@ void Conexao::ExecutaScript(const std::string& script) {
 }
 
 void RecusaEncerramentoPorSinal(void (*aoSinal)()) { g_aoSinal.store(aoSinal); }
+void Conexao::DefineAcompanhamento(std::function<void()> acompanhamento) {
+  impl_->acompanhamento = std::move(acompanhamento);
+}
+
+void Conexao::Cancela() {
+  Impl& c = *impl_;
+  c.cancelar = true;
+  if (!c.att) return;
+  // A statement running on another thread is interrupted by the engine; with none under
+  // way the engine answers "nothing to cancel" and the flag alone ends the next one.
+  IStatus* st = c.master->getStatus();
+  CheckStatusWrapper s(st);
+  c.att->cancelOperation(&s, fb_cancel_raise);
+  st->dispose();
+}
+
+void Conexao::LimpaCancelamento() {
+  Impl& c = *impl_;
+  c.cancelar = false;
+  if (!c.att) return;
+  // A cancel that reached the engine after its statement had ended would stop the next
+  // one: disabling and enabling cancels drops it.
+  IStatus* st = c.master->getStatus();
+  CheckStatusWrapper s(st);
+  c.att->cancelOperation(&s, fb_cancel_disable);
+  c.att->cancelOperation(&s, fb_cancel_enable);
+  st->dispose();
+}
+
+bool Conexao::CancelamentoPedido() const { return impl_->cancelar; }
 
 void EncerraBiblioteca() {
   std::lock_guard<std::mutex> l(g_trava);

@@ -3,6 +3,7 @@
 // The client library is loaded at run time by name. A path without a host opens the file
 // with the embedded engine; "host:path" connects to a server over TCP.
 // Text crosses the connection in Windows-1252 and is held as UTF-8 inside the program.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,12 @@ namespace gerador {
 class ErroBanco : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The statement under way was cancelled (Conexao::Cancela).
+class ErroCancelado : public ErroBanco {
+ public:
+  using ErroBanco::ErroBanco;
 };
 
 // The client library could not be loaded (`Ausente`), or it loaded but is not Firebird's
@@ -74,6 +81,18 @@ class Conexao {
   // isql does), each committed. Comments "--" to the end of line are skipped.
   void ExecutaScript(const std::string& script);
 
+  // Called on the caller's thread before a statement executes, every few milliseconds
+  // while it runs (the statement then runs on a thread of the connection) and after it
+  // ends: the windows stay alive from here while a long query executes and is fetched.
+  // Empty: nothing is called, and statements run on the caller's thread.
+  void DefineAcompanhamento(std::function<void()> acompanhamento);
+  // Cancels the statement under way, from another thread or from the acompanhamento (the
+  // engine interrupts its execution or sort): it ends with ErroCancelado, and so does
+  // every statement started until LimpaCancelamento.
+  void Cancela();
+  void LimpaCancelamento();
+  bool CancelamentoPedido() const;
+
   // Creates a new database file (or host:path) owned by the user, default character set
   // WIN1252, and leaves the connection attached to it.
   void CriaBanco(const ParametrosConexao& p);
@@ -81,6 +100,9 @@ class Conexao {
   struct Impl;
 
  private:
+  ResultadoConsulta ConsultaDireta(const std::string& sql, const std::vector<Valor>& params);
+  long long ExecutaDireta(const std::string& sql, const std::vector<Valor>& params);
+
   std::unique_ptr<Impl> impl_;
   ParametrosConexao parametros_;
 };

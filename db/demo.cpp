@@ -65,7 +65,8 @@ INSERT INTO TABMUNICIPIO (CODIGO, NOME, UF, COCEP) VALUES (3100500, 'AÇUCENA', 
 
 std::string ConstroiDemo(const std::string& pasta) {
   namespace fs = std::filesystem;
-  std::string base = pasta;
+  // The settings name the database folder absolutely, so that they work from any folder.
+  std::string base = fs::absolute(pasta.empty() ? std::string(".") : pasta).lexically_normal().string();
   if (base.empty() || base.back() != SeparadorLocal()) base.push_back(SeparadorLocal());
   const std::string dirAno = base + "ARQ" + kAnoDemo;
   fs::create_directories(dirAno);

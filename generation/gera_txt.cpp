@@ -158,15 +158,26 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   compactacaoFalhou_ = false;
   DM.CriaLogErros();
   DM.CriaNomesArquivos();
+  // A run stopped in the middle of a file (cancelled or failed) leaves the filters of its
+  // auxiliary datasets behind; the next one starts without them.
+  DM.Limpa_Filtros();
 
   ResultadoExecucao resultado = ResultadoExecucao::Concluida;
   bool executando = false;
   try {
     if (!ConfereEntradas()) return ResultadoExecucao::Recusada;
 
+    // A folder typed without a final separator is the folder itself.
     pasta = edpasta;
+    if (pasta.back() != '/' && pasta.back() != SeparadorLocal()) pasta.push_back(SeparadorLocal());
+    edpasta = pasta;
     executando = true;
+    emExecucao_ = true;
     ui_.Executando(true);
+    // While a query's rows are fetched the runner keeps processing events, and Cancelar
+    // interrupts the statement under way.
+    DM.Conexao.LimpaCancelamento();
+    DM.Conexao.DefineAcompanhamento([this] { ui_.ProcessaEventos(); });
 
     // The working year goes into file names, periods and queries: four digits or nothing runs.
     DM.CdsCliente.Close();
@@ -183,7 +194,13 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     ui_.ProgressoGeral(0, geralTotal_);
 
     for (size_t i = 0; i < geradores.size(); ++i) {
-      geradores[i]->executa(*this);
+      try {
+        geradores[i]->executa(*this);
+      } catch (const ErroCancelado&) {
+        // The statement was interrupted by Cancelar: the generator stops as it does at its
+        // next row.
+        if (!Cancelado()) throw;
+      }
       const bool ultimo = i + 1 == geradores.size();
       if (Cancelado() && (interrompido_ || !(ultimo && rzradio_doc != 1))) {
         resultado = ResultadoExecucao::Cancelada;
@@ -192,6 +209,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     }
 
     ResultadoCompactacao pacote;
+    DM.Conexao.LimpaCancelamento();
     if (resultado != ResultadoExecucao::Cancelada) {
       FechaArquivoAberto();
       // The archive takes its place (and the loose files go) only once the log is stored:
@@ -219,6 +237,21 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
       }
       ConfirmaPacote(pacote);
     }
+  } catch (const CompactacaoCancelada&) {
+    // Cancelar while the archive was written: nothing is packed.
+    resultado = ResultadoExecucao::Cancelada;
+    ui_.CursorOcupado(false);
+  } catch (const ErroCancelado& e) {
+    // Cancelar during a query of the run's own (the archive's name): nothing is packed.
+    if (Cancelado()) {
+      resultado = ResultadoExecucao::Cancelada;
+      ui_.CursorOcupado(false);
+    } else {
+      erro_ = e.what();
+      resultado = ResultadoExecucao::Erro;
+      ui_.CursorOcupado(false);
+      ui_.Mensagem(erro_, "Erro", Icone::Erro);
+    }
   } catch (const std::exception& e) {
     erro_ = e.what();
     resultado = ResultadoExecucao::Erro;
@@ -226,7 +259,13 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     ui_.Mensagem(erro_, "Erro", Icone::Erro);
   }
   FechaArquivoAberto();
-  if (executando) ui_.Executando(false);
+  if (executando) {
+    if (resultado != ResultadoExecucao::Concluida) DM.Limpa_Filtros();
+    DM.Conexao.DefineAcompanhamento({});
+    DM.Conexao.LimpaCancelamento();
+    emExecucao_ = false;
+    ui_.Executando(false);
+  }
   return resultado;
 }
 
@@ -237,6 +276,8 @@ void GeraTxt::Interrompe() {
 
 void GeraTxt::BtnFecharClick() {
   cancelar_ = 1;
+  ++pedidosCancelamento_;
+  if (emExecucao_ && !empacotando_) DM.Conexao.Cancela();
   ui_.ListaLimpa();
   linhasValidas_.clear();
 }
@@ -274,8 +315,21 @@ ResultadoCompactacao GeraTxt::Empacota() {
 
   ResultadoCompactacao r;
   ui_.CursorOcupado(true);
+  // Events go on while the archive is written; a Cancelar clicked from here on drops it
+  // (one clicked before, during the last file of kinds 0 and 2, does not).
+  const int pedidos = pedidosCancelamento_;
+  empacotando_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{empacotando_};
   try {
-    r = CompactaTemporario(pasta, fs::path(arquivoZip).filename().string());
+    r = CompactaTemporario(pasta, fs::path(arquivoZip).filename().string(), [&] {
+      ui_.ProcessaEventos();
+      return pedidosCancelamento_ == pedidos;
+    });
+  } catch (const CompactacaoCancelada&) {
+    throw;
   } catch (const ErroCompactacao& e) {
     ui_.CursorOcupado(false);
     compactacaoFalhou_ = true;

@@ -277,6 +277,9 @@ class GeraTxt {
   InterfaceExecucao& ui_;
   int cancelar_ = 0;
   bool interrompido_ = false;
+  int pedidosCancelamento_ = 0;  // Cancelar clicks, counted
+  bool emExecucao_ = false;      // from the accepted inputs to the end of the run
+  bool empacotando_ = false;
   std::string erro_;
   std::string nomeZip_;
   long long linhasDaExecucao_ = 0;

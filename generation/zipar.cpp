@@ -107,13 +107,15 @@ void RemoveSobras(const fs::path& pasta) {
 // name only once libzip has closed it successfully; an older archive of the same name stays
 // untouched until then. When the folder holds no CSV file at all the packing is refused:
 // a run always writes files, so an empty archive would only hide a fault.
-ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo) {
-  ResultadoCompactacao r = CompactaTemporario(pasta, nomeArquivo);
+ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo,
+                           const std::function<bool()>& acompanha) {
+  ResultadoCompactacao r = CompactaTemporario(pasta, nomeArquivo, acompanha);
   ConfirmaCompactacao(r);
   return r;
 }
 
-ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::string& nomeArquivo) {
+ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::string& nomeArquivo,
+                                        const std::function<bool()>& acompanha) {
   // `pasta` is a plain prefix: the text up to its last separator is the folder, the rest
   // (normally empty) is the start every packed file name must have.
   const size_t sep = pasta.find_last_of(kSeparadores);
@@ -194,9 +196,29 @@ ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::str
     }
   }
 
+  // libzip asks while it deflates: between entries and within a large one.
+  struct Estado {
+    const std::function<bool()>* acompanha;
+    bool parou = false;
+  } estado{&acompanha};
+  if (acompanha) {
+    zip_register_cancel_callback_with_state(
+        zip,
+        [](zip_t*, void* e) -> int {
+          auto* est = static_cast<Estado*>(e);
+          if (!est->parou && !(*est->acompanha)()) est->parou = true;
+          return est->parou ? 1 : 0;
+        },
+        nullptr, &estado);
+  }
   if (zip_close(zip) != 0) {
     const std::string motivo = zip_strerror(zip);
     zip_discard(zip);
+    if (estado.parou) {
+      std::error_code ignorado;
+      if (fs::is_regular_file(temporario, ignorado)) fs::remove(temporario, ignorado);
+      throw CompactacaoCancelada("Compactação cancelada: " + resultado.arquivo);
+    }
     throw falha(motivo);
   }
   resultado.temporario = temporario.string();

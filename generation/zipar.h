@@ -1,5 +1,6 @@
 #pragma once
 // Packing of a run's CSV files into one ZIP archive.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,12 @@ namespace gerador {
 class ErroCompactacao : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The packing was stopped by its caller (the `acompanha` of Zipar answered false).
+class CompactacaoCancelada : public ErroCompactacao {
+ public:
+  using ErroCompactacao::ErroCompactacao;
 };
 
 struct ResultadoCompactacao {
@@ -27,7 +34,10 @@ struct ResultadoCompactacao {
 // so a failure never leaves a partial archive; an older archive of the same name is replaced
 // then. `pasta` is a plain prefix, as the output folder field gives it. Throws
 // ErroCompactacao with the reason when packing fails (no archive is left then).
-ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo);
+// `acompanha`, when given, is called often while the archive is written; when it answers
+// false the packing stops with CompactacaoCancelada, leaving no archive.
+ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArquivo,
+                           const std::function<bool()>& acompanha = {});
 
 // Zipar in two steps, for a run that must store its error log before the archive takes its
 // place: CompactaTemporario writes the finished archive under its hidden temporary name
@@ -35,7 +45,8 @@ ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArqu
 // `arquivo` (ErroCompactacao when it cannot, the temporary file removed);
 // DescartaCompactacao removes it. Leftovers of a packing interrupted in the same folder
 // (".<name>.ZIP.parcial" and libzip's ".<name>.ZIP.parcial.XXXXXX") are removed first.
-ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::string& nomeArquivo);
+ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::string& nomeArquivo,
+                                        const std::function<bool()>& acompanha = {});
 void ConfirmaCompactacao(ResultadoCompactacao& r);
 void DescartaCompactacao(ResultadoCompactacao& r);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -27,6 +28,7 @@
 
 #include <filesystem>
 
+#include "app/aparencia.h"
 #include "app/gera_txt_janela.h"
 #include "app/mensagens.h"
 #include "app/pesquisa_empresa.h"
@@ -35,6 +37,7 @@
 #include "data/dm.h"
 #include "generation/funcoes.h"
 #include "generation/municipios.h"
+#include "generation/zipar.h"
 #include "tests/fixture.h"
 #include "tests/janelas/aplicacao_qt.h"
 
@@ -52,6 +55,12 @@ INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CÂMARA', 2,
 
 std::string T(const QString& s) { return s.toStdString(); }
 
+void Espera(int ms) {
+  QEventLoop laco;
+  QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+  laco.exec();
+}
+
 int GeradoresMensais() {
   int n = 0;
   for (const auto& d : TabelaGeradores())
@@ -66,7 +75,12 @@ class JanelaTest : public ::testing::Test {
     GaranteApp();
     GanchoMensagens = [this](const CaixaMensagem& c) {
       caixas_.push_back(c);
-      return Resposta::Ok;
+      if (c.botoes == Botoes::SimNao && !respostas_.empty()) {
+        const Resposta r = respostas_.front();
+        respostas_.erase(respostas_.begin());
+        return r;
+      }
+      return c.botoes == Botoes::SimNao ? Resposta::Nao : Resposta::Ok;
     };
   }
   ~JanelaTest() override { GanchoMensagens = nullptr; }
@@ -106,11 +120,13 @@ class JanelaTest : public ::testing::Test {
   BancoTeste banco_;
   TDM dm_;
   std::vector<CaixaMensagem> caixas_;
+  std::vector<Resposta> respostas_;  // answers to the next Sim/Não questions
   std::unique_ptr<TFRM_PRINCIPAL> principal_;
 };
 
 const char* const kFimComFalta =
     "Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS";
+const char* const kPerguntaSair = "Há uma geração de arquivos em andamento.\rDeseja cancelar a geração e sair?";
 
 // ---------------------------------------------------------------- main window
 
@@ -187,10 +203,15 @@ TEST_F(JanelaTest, JanelaGeracaoEstadoInicial) {
   EXPECT_EQ(T(g->BtnOk->text()), "&Confirmar");
   EXPECT_EQ(T(g->BtnFechar->text()), "Cancela&r");
   EXPECT_EQ(T(g->lblTitulo->text()), "S I C O M  ");
+  // The description takes the width the other columns leave, never less than 250.
   const int larguras[] = {175, 120, 250, 100, 100, 100};
   const char* titulos[] = {"Arquivo", "Status", "Tipo de Arquivo", "Linhas", "Data", "Tamanho"};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(g->lstArqs->columnWidth(i), larguras[i]) << i;
+    if (i == ColTipo)
+      EXPECT_GE(g->lstArqs->columnWidth(i), larguras[i]);
+    else
+      EXPECT_EQ(g->lstArqs->columnWidth(i), larguras[i]) << i;
+    EXPECT_EQ(g->lstArqs->header()->sectionResizeMode(i), QHeaderView::Interactive) << i;  // resizable
     EXPECT_EQ(T(g->lstArqs->headerItem()->text(i)), titulos[i]) << i;
   }
   // Choosing the monthly kind enables the month list; planning enables the LRF group.
@@ -225,6 +246,8 @@ TEST_F(JanelaTest, JanelaGeracaoExecucaoMensalCompleta) {
     principal_->SmGeraTXT->click(); // the bar is disabled
     principal_->SmGeraTXTClick();   // refused while running
     principal_->SmLogErrosClick();
+    // Closing the program asks first; "Não" lets the run go on.
+    respostas_ = {Resposta::Nao};
     EXPECT_FALSE(principal_->close());
     EXPECT_FALSE(g->close());
   };
@@ -238,9 +261,10 @@ TEST_F(JanelaTest, JanelaGeracaoExecucaoMensalCompleta) {
   const int nArquivos = GeradoresMensais();
   EXPECT_EQ(fechados, nArquivos);  // one run, every monthly file once
 
-  // One final message only.
-  ASSERT_EQ(caixas_.size(), 1u) << caixas_[0].texto;
-  EXPECT_EQ(caixas_[0].texto, kFimComFalta);
+  // The question on closing, then the final message.
+  ASSERT_EQ(caixas_.size(), 2u) << caixas_[0].texto;
+  EXPECT_EQ(caixas_[0].texto, kPerguntaSair);
+  EXPECT_EQ(caixas_[1].texto, kFimComFalta);
 
   ASSERT_EQ(g->lstArqs->topLevelItemCount(), nArquivos);
   ASSERT_EQ(static_cast<int>(estados.size()), nArquivos);
@@ -254,6 +278,7 @@ TEST_F(JanelaTest, JanelaGeracaoExecucaoMensalCompleta) {
     EXPECT_EQ(T(item->text(ColLinhas)), estados[i].linhas);
     EXPECT_EQ(T(item->text(ColData)), FormataData(DataHora::Agora()));
     EXPECT_EQ(T(item->text(ColTamanho)), estados[i].tamanho);
+    EXPECT_EQ(item->toolTip(ColTipo), item->text(ColTipo));  // the whole description
     EXPECT_EQ(item->data(ColArquivo, PapelImagem).toInt(), static_cast<int>(estados[i].imagem));
     EXPECT_NE(estados[i].imagem, ImagemStatus::Preenchendo) << arquivo;
     QProgressBar* barra = g->BarraDaLinha(i);
@@ -299,6 +324,106 @@ TEST_F(JanelaTest, JanelaGeracaoCancelarDepoisDoPrimeiroArquivo) {
   EXPECT_TRUE(g->pnselecao->isEnabled());
   EXPECT_FALSE(g->BtnOk->isEnabled());
   EXPECT_FALSE(g->combobox_mes->isEnabled());
+}
+
+TEST_F(JanelaTest, JanelaPrincipalFechadaDuranteAExecucaoCancelaESai) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  PreencheMensal(g);
+  QPointer<TFRM_GERA_TXT> janela(g);
+  bool perguntou = false;
+  g->AoFecharArquivo = [&](const StatusArquivo& s) {
+    if (s.arquivo != "IDE.CSV") return;
+    respostas_ = {Resposta::Sim};
+    EXPECT_FALSE(principal_->close());  // not yet: the run stops first
+    perguntou = caixas_.size() == 1 && caixas_[0].titulo == "Atenção" && caixas_[0].botoes == Botoes::SimNao;
+  };
+  g->BtnOk->click();
+  EXPECT_TRUE(perguntou);
+  // The run ended as a cancel: no final message, nothing packed.
+  ASSERT_EQ(caixas_.size(), 1u) << caixas_.back().texto;
+  EXPECT_EQ(caixas_[0].texto, kPerguntaSair);
+  EXPECT_FALSE(fs::exists(banco_.saida + "AM_01342_02_03_2012.ZIP"));
+  EXPECT_FALSE(fs::exists(banco_.saida + "ORGAO.CSV"));
+  EXPECT_FALSE(fs::exists(Errolog()));
+  // Then the program closes.
+  EXPECT_TRUE(principal_->isVisible());
+  for (int i = 0; i < 20 && principal_->isVisible(); ++i) {
+    QCoreApplication::processEvents();
+    Espera(10);
+  }
+  EXPECT_FALSE(principal_->isVisible());
+}
+
+TEST_F(JanelaTest, JanelaGeracaoPastaSemSeparadorFinalEAPropriaPasta) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  PreencheMensal(g);
+  const std::string semSeparador = banco_.saida.substr(0, banco_.saida.size() - 1);
+  g->edpasta->setText(QString::fromStdString(semSeparador));
+  g->BtnOk->click();
+  ASSERT_EQ(caixas_.size(), 1u) << caixas_[0].texto;
+  EXPECT_EQ(caixas_[0].texto, kFimComFalta);
+  // The field shows the folder as the run took it.
+  EXPECT_EQ(T(g->edpasta->text()), banco_.saida);
+  const std::string zip = banco_.saida + "AM_01342_02_03_2012.ZIP";
+  ASSERT_TRUE(fs::exists(zip));
+  EXPECT_FALSE(LeEntradaZip(zip, "IDE.CSV").empty());
+  EXPECT_FALSE(fs::exists(semSeparador + "AM_01342_02_03_2012.ZIP"));
+  EXPECT_FALSE(fs::exists(semSeparador + "IDE.CSV"));
+}
+
+TEST_F(JanelaTest, JanelasCabemEm1024Por768) {
+  principal_ = std::make_unique<TFRM_PRINCIPAL>();
+  principal_->resize(1024, 768);
+  principal_->show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(principal_->minimumSizeHint().width(), 1024);
+  EXPECT_LE(principal_->minimumSizeHint().height(), 768);
+  TFRM_GERA_TXT* g = AbreGeracao();
+  ASSERT_NE(g, nullptr);
+  // A long entity name does not widen the window.
+  g->lblNome->setText(QString(80, QLatin1Char('N')));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(principal_->size(), QSize(1024, 768));
+  const QRect area = principal_->Mdi->viewport()->rect();
+  EXPECT_LE(g->minimumSizeHint().width(), area.width());
+  EXPECT_LE(g->minimumSizeHint().height(), area.height());
+  // Every control the user needs lies inside the visible area.
+  for (QWidget* w : std::initializer_list<QWidget*>{g->BtnOk, g->BtnFechar, g->RzBitBtn1, g->edpasta,
+                                                    g->lblVersaoLayout, g->p1, g->ComboBox_mun, g->btnEntidade}) {
+    const QRect r(w->mapTo(principal_->Mdi->viewport(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(area.contains(r)) << T(w->objectName()) << " " << r.x() << "," << r.y() << " " << r.width()
+                                  << "x" << r.height();
+  }
+  // The description column takes the free width of the list.
+  int outras = 0;
+  for (int c = 0; c < g->lstArqs->columnCount(); ++c)
+    if (c != ColTipo) outras += g->lstArqs->columnWidth(c);
+  EXPECT_GE(g->lstArqs->columnWidth(ColTipo), std::max(250, g->lstArqs->viewport()->width() - outras));
+}
+
+TEST_F(JanelaTest, ControleComFocoRealcado) {
+  InstalaRealceFoco(*qApp);
+  TFRM_GERA_TXT* g = AbreGeracao();
+  principal_->activateWindow();
+  g->edEmpresa->setEnabled(true);
+  struct Caso {
+    QWidget* controle;
+    QWidget* anterior;
+  };
+  const Caso casos[] = {{g->ComboBox_mun, nullptr}, {g->edEmpresa, g->ComboBox_mun}, {g->edpasta, g->edEmpresa}};
+  for (const auto& c : casos) {
+    c.controle->setFocus(Qt::TabFocusReason);
+    QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(c.controle, &entrada);
+    if (c.anterior) {
+      QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(c.anterior, &saida);
+      EXPECT_FALSE(Realcado(c.anterior)) << T(c.anterior->objectName());
+      EXPECT_NE(c.anterior->palette().color(QPalette::Base), kCorFoco) << T(c.anterior->objectName());
+    }
+    EXPECT_TRUE(Realcado(c.controle)) << T(c.controle->objectName());
+    EXPECT_EQ(c.controle->palette().color(QPalette::Base), kCorFoco) << T(c.controle->objectName());
+  }
 }
 
 TEST_F(JanelaTest, JanelaGeracaoCancelarSemExecucaoSoLimpa) {

@@ -2,7 +2,13 @@
 // ERROLOG.XML.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QGraphicsView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScrollBar>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +31,18 @@ std::string TextoPdf(const std::string& pdf) {
   const std::string cmd = "pdftotext -layout '" + pdf + "' '" + txt + "' 2>/dev/null";
   if (std::system(cmd.c_str()) != 0) return {};
   return LeArquivo(txt);
+}
+
+// The pages of pdftotext's text (separated by form feeds).
+std::vector<std::string> Paginas(const std::string& texto) {
+  std::vector<std::string> v;
+  size_t i = 0;
+  for (size_t f = texto.find('\f'); f != std::string::npos; f = texto.find('\f', i)) {
+    v.push_back(texto.substr(i, f - i));
+    i = f + 1;
+  }
+  if (i < texto.size() && texto.find_first_not_of(" \n", i) != std::string::npos) v.push_back(texto.substr(i));
+  return v;
 }
 
 size_t Conta(const std::string& texto, const std::string& trecho) {
@@ -109,8 +127,24 @@ TEST_F(RelatorioLogTest, MuitasEntradasQuebramPaginaComCabecalho) {
   ASSERT_GT(paginas, 2);
   EXPECT_EQ(Conta(t, "ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"), static_cast<size_t>(paginas));
   EXPECT_NE(t.find("Página: " + std::to_string(paginas)), std::string::npos);
-  // Every file's bar appears once even when its group runs over a page.
-  EXPECT_EQ(Conta(t, "Arquivo: "), 6u);
+  // A file's bar and the column captions are printed on every page where its entries are.
+  const std::vector<std::string> folhas = Paginas(t);
+  ASSERT_EQ(folhas.size(), static_cast<size_t>(paginas));
+  for (size_t p = 0; p < folhas.size(); ++p) {
+    // Each page begins with a file bar followed by the captions.
+    const size_t barra = folhas[p].find("Arquivo: ARQ");
+    ASSERT_NE(barra, std::string::npos) << "página " << p + 1;
+    const size_t legenda = folhas[p].find("Como Resolver:", barra);
+    ASSERT_NE(legenda, std::string::npos) << "página " << p + 1;
+    const size_t primeiraDescricao = folhas[p].find("DESCRIÇÃO ");
+    EXPECT_LT(legenda, primeiraDescricao) << "página " << p + 1;
+    EXPECT_EQ(Conta(folhas[p], "Arquivo: ARQ"), Conta(folhas[p], "Como Resolver:")) << "página " << p + 1;
+  }
+  // Each file's bar once per page it is on, never more.
+  size_t barras = 0;
+  for (const auto& f : folhas) barras += Conta(f, "Arquivo: ");
+  EXPECT_GT(barras, 6u);
+  EXPECT_LE(barras, 6u + folhas.size());
 }
 
 TEST_F(RelatorioLogTest, LogVazioDaUmaPaginaSoComCabecalho) {
@@ -119,6 +153,43 @@ TEST_F(RelatorioLogTest, LogVazioDaUmaPaginaSoComCabecalho) {
   EXPECT_EQ(paginas, 1);
   EXPECT_EQ(Conta(t, "Arquivo: "), 0u);
   EXPECT_NE(t.find("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"), std::string::npos);
+}
+
+TEST_F(RelatorioLogTest, PreviaAbreNoTopoDaPrimeiraPaginaESalvaPdf) {
+  std::vector<Entrada> v;
+  for (int l = 1; l <= 80; ++l) v.push_back(E("EMP", std::to_string(l), "EMPENHO SEM CREDOR " + std::to_string(l)));
+  RelLogErros r(v, {"PREFEITURA DE AÇUCENA", "PRAÇA 1", "1"});
+  QPrinter impressora(QPrinter::HighResolution);
+  RelLogErros::ConfiguraPagina(impressora);
+  auto previa = r.CriaPrevia(impressora, nullptr);
+  previa->resize(900, 700);
+  previa->show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  // Maximised by the window system a moment later: still the top of page 1.
+  previa->resize(1000, 740);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  auto* w = previa->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_GT(w->pageCount(), 1);
+  auto* vista = w->findChild<QGraphicsView*>();
+  ASSERT_NE(vista, nullptr);
+  QScrollBar* barra = vista->verticalScrollBar();
+  ASSERT_GT(barra->maximum(), barra->minimum());  // more than fits: the view scrolls
+  EXPECT_EQ(barra->value(), barra->minimum());
+  EXPECT_EQ(w->currentPage(), 1);
+
+  // "Salvar PDF" beside printing.
+  QAction* salvar = previa->findChild<QAction*>(QStringLiteral("acaoSalvarPdf"));
+  ASSERT_NE(salvar, nullptr);
+  EXPECT_EQ(salvar->text().toStdString(), "Salvar PDF");
+  const std::string pdf = pasta_ + "salvo";
+  GanchoArquivoPdf = [&](QWidget*) { return pdf; };
+  salvar->trigger();
+  GanchoArquivoPdf = nullptr;
+  const std::string texto = TextoPdf(pdf + ".pdf");
+  EXPECT_NE(texto.find("EMPENHO SEM CREDOR 80"), std::string::npos);
+  previa->close();
 }
 
 // ---------------------------------------------------------------- the viewer

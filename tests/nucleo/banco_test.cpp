@@ -1,7 +1,10 @@
 // The connection and the client datasets against real embedded databases.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "data/configuracao.h"
 #include "data/dm.h"
@@ -207,6 +210,68 @@ TEST_F(BancoTest, ExclusaoPorTodosOsValoresOriginais) {
   d.Close();
   d.Open();
   EXPECT_EQ(d.RecordCount(), 2);
+}
+
+// Counting billions of rows: only a cancel ends it.
+const char* const kSemFim =
+    "select count(*) from rdb$types a cross join rdb$types b cross join rdb$types c cross join rdb$types d";
+
+TEST_F(BancoTest, AcompanhamentoEnquantoAInstrucaoRodaECancelamentoPorEle) {
+  Conexao& c = dm_.Conexao;
+  // Called on this thread before, while and after a statement runs; the rows as always.
+  int chamadas = 0;
+  const auto eu = std::this_thread::get_id();
+  bool mesmaThread = true;
+  c.DefineAcompanhamento([&] {
+    ++chamadas;
+    mesmaThread &= std::this_thread::get_id() == eu;
+  });
+  EXPECT_EQ(c.Consulta("select first 3000 a.rdb$type from rdb$types a cross join rdb$types b").linhas.size(), 3000u);
+  EXPECT_GE(chamadas, 2);
+  EXPECT_TRUE(mesmaThread);
+
+  // Cancelled from the acompanhamento while the engine counts: the statement ends with
+  // ErroCancelado, and so does the next one until the cancel is cleared.
+  chamadas = 0;
+  c.DefineAcompanhamento([&] {
+    if (++chamadas == 3) c.Cancela();
+  });
+  EXPECT_THROW(c.Consulta(kSemFim), ErroCancelado);
+  EXPECT_GE(chamadas, 3);
+  EXPECT_TRUE(mesmaThread);
+  EXPECT_THROW(c.Executa("update tabempresa set nome = nome"), ErroCancelado);
+  c.LimpaCancelamento();
+  EXPECT_EQ(c.Executa("update tabempresa set nome = nome"), 3);
+  c.DefineAcompanhamento({});
+  // Without an acompanhamento, statements run on the caller's thread; an ErroCancelado is
+  // a database error to whoever does not look for the cancel.
+  c.Cancela();
+  EXPECT_THROW(c.Consulta("select 1 from rdb$database"), ErroBanco);
+  c.LimpaCancelamento();
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+}
+
+TEST_F(BancoTest, CancelamentoDeOutraThreadInterrompeAInstrucaoEmAndamento) {
+  Conexao& c = dm_.Conexao;
+  // The other thread asks until the statement has returned.
+  std::atomic<bool> fim{false};
+  std::thread outra([&] {
+    while (!fim) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!fim) c.Cancela();
+    }
+  });
+  bool cancelada = false;
+  try {
+    c.Consulta(kSemFim);
+  } catch (const ErroCancelado&) {
+    cancelada = true;
+  }
+  fim = true;
+  outra.join();
+  EXPECT_TRUE(cancelada);
+  c.LimpaCancelamento();
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
 }
 
 TEST(ConexaoTest, BibliotecaAusenteNaoTentaConectar) {

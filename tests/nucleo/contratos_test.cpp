@@ -146,9 +146,12 @@ TEST_F(ContratosTest, MesSemContratosAssinadosFicaVazio) {
 // Cancelar after the first contract: its records stay in the loose file, the run stops there;
 // the next run goes to its end.
 TEST_F(ContratosTest, CanceladoDepoisDoPrimeiroContrato) {
-  int eventos = 0;
+  // Cancelar at the first pending events once the first contract is whole on disk (the
+  // writer flushes every line).
   ui_.aoProcessar = [&] {
-    if (ui_.Linha("CONTRATOS.CSV") && !g_.Cancelado() && ++eventos == 2) g_.BtnFecharClick();
+    if (ui_.Linha("CONTRATOS.CSV") && !g_.Cancelado() &&
+        LeArquivo(banco_.saida + "CONTRATOS.CSV").find(Cp("\r\n21;")) != std::string::npos)
+      g_.BtnFecharClick();
   };
   EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
   const std::string arquivo = LeArquivo(banco_.saida + "CONTRATOS.CSV");

@@ -409,6 +409,75 @@ TEST_F(ExecucaoTest, AnoDeTrabalhoInvalidoTerminaAntesDeGerar) {
   EXPECT_EQ(g_.PeriodoReferencia("2012"), std::make_pair(std::string("01/03/2012"), std::string("31/03/2012")));
 }
 
+TEST_F(ExecucaoTest, PastaSemSeparadorFinalEAPropriaPasta) {
+  // Typed with or without the final separator, the folder is the one the files go into.
+  const std::string semSeparador = banco_.saida.substr(0, banco_.saida.size() - 1);
+  for (const std::string& digitada : {semSeparador, banco_.saida}) {
+    TDM dm;
+    dm.Conecta();
+    Gravador ui;
+    GeraTxt g(dm, ui);
+    CopiaEntradas(g);
+    g.edpasta = digitada;
+    ASSERT_EQ(g.BtnOkClick(), ResultadoExecucao::Concluida) << digitada << g.ErroExecucao();
+    EXPECT_EQ(g.pasta, banco_.saida);
+    EXPECT_EQ(g.edpasta, banco_.saida);
+    const std::string zip = Zip("AM_01338_02_03_2012.ZIP");
+    ASSERT_TRUE(fs::exists(zip)) << digitada;
+    // Entries named by the files' own names.
+    const std::string nomePasta = fs::path(semSeparador).filename().string();
+    for (const auto& e : LeEntradasZip(zip)) EXPECT_NE(e.nome.rfind(nomePasta, 0), 0u) << e.nome;
+    EXPECT_FALSE(LeEntradaZip(zip, "IDE.CSV").empty());
+    // Nothing beside the folder, no loose file inside it.
+    const std::string pai = fs::path(semSeparador).parent_path().string();
+    for (const auto& e : fs::directory_iterator(pai))
+      EXPECT_EQ(e.path().filename().string().find("AM_"), std::string::npos) << e.path();
+    EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));
+    fs::remove(zip);
+  }
+}
+
+TEST_F(ExecucaoTest, CancelarDuranteUmaConsultaTerminaComoCancelamento) {
+  // Cancelar clicked while REC.CSV's query is under way: the statement is interrupted and
+  // the run ends as a cancel, nothing packed, the stored log untouched.
+  GravaArquivo(ErrologPath(), "anterior");
+  ui_.aoProcessar = [&] {
+    if (ui_.Linha("REC.CSV") && !g_.Cancelado()) g_.BtnFecharClick();
+  };
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
+  EXPECT_TRUE(g_.ErroExecucao().empty());
+  EXPECT_TRUE(ui_.mensagens.empty());
+  EXPECT_FALSE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
+  EXPECT_FALSE(fs::exists(banco_.saida + "ARC.CSV"));
+  EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
+  EXPECT_FALSE(ui_.executando);
+  // The connection is usable again, and so is the next run.
+  EXPECT_FALSE(dm_.Conexao.CancelamentoPedido());
+  dm_.CdsCliente.Close();
+  EXPECT_NO_THROW(dm_.CdsCliente.Open());
+  Gravador ui2;
+  GeraTxt g2(dm_, ui2);
+  CopiaEntradas(g2);
+  g2.edEmpresa = "2";
+  EXPECT_EQ(g2.BtnOkClick(), ResultadoExecucao::Concluida) << g2.ErroExecucao();
+  EXPECT_TRUE(fs::exists(Zip("AM_01338_00_03_2012.ZIP")));
+}
+
+TEST_F(ExecucaoTest, CancelarDuranteACompactacaoNaoDeixaArquivo) {
+  GravaArquivo(ErrologPath(), "anterior");
+  // The caption shows the archive's folder once packing has begun.
+  ui_.aoProcessar = [&] {
+    if (!ui_.titulos.empty() && !g_.Cancelado()) g_.BtnFecharClick();
+  };
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
+  EXPECT_TRUE(ui_.mensagens.empty());
+  EXPECT_FALSE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
+  EXPECT_TRUE(fs::exists(banco_.saida + "IDE.CSV"));  // the files stay, unpacked
+  for (const auto& e : fs::directory_iterator(banco_.saida))
+    EXPECT_EQ(e.path().extension(), ".CSV") << e.path();
+  EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
+}
+
 TEST_F(ExecucaoTest, PastaDeSaidaInexistenteTerminaComOErro) {
   GravaArquivo(ErrologPath(), "anterior");
   g_.edpasta = banco_.saida + "nao/existe/";

@@ -76,15 +76,49 @@ class LinhaComandoDemoTest : public ::testing::Test {
 };
 
 TEST_F(LinhaComandoDemoTest, GeracaoMensalNaDemo) {
-  // The folder without a final separator gets one.
+  // A folder without a final separator is the folder itself.
   Saida s = Roda(Base() + "--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_);
   ASSERT_EQ(s.codigo, 0) << s.texto;
   EXPECT_NE(s.texto.find("IDE.CSV"), std::string::npos) << s.texto;
   EXPECT_NE(s.texto.find("Arquivo Gerado com Sucesso"), std::string::npos) << s.texto;
   const std::string zip = saida_ + "/AM_01342_02_03_2012.ZIP";
+  EXPECT_NE(s.texto.find("Arquivo: " + zip), std::string::npos) << s.texto;
   ASSERT_TRUE(fs::exists(zip)) << s.texto;
-  EXPECT_GE(LeEntradasZip(zip).size(), 2u);
+  const auto entradas = LeEntradasZip(zip);
+  ASSERT_GE(entradas.size(), 2u);
+  EXPECT_FALSE(LeEntradaZip(zip, "IDE.CSV").empty());
+  for (const auto& e : entradas) EXPECT_EQ(e.nome.rfind("saida", 0), std::string::npos) << e.nome;
   EXPECT_EQ(std::system(("unzip -tq " + zip + " > /dev/null").c_str()), 0);
+  // Nothing was written beside the folder.
+  for (const auto& e : fs::directory_iterator(pasta_)) {
+    const std::string nome = e.path().filename().string();
+    if (nome != "saida") EXPECT_NE(nome.rfind("saida", 0), 0u) << nome;
+  }
+}
+
+TEST(DemoTest, ConfiguracaoDaDemoNomeiaABaseComCaminhoAbsoluto) {
+  // Built from a relative folder, the demo's settings still work from anywhere.
+  const std::string tmp = PastaTemporaria("gerador-demo-rel");
+  const fs::path antes = fs::current_path();
+  fs::current_path(tmp);
+  std::string ini;
+  try {
+    ini = ConstroiDemo("demo");
+  } catch (...) {
+    fs::current_path(antes);
+    throw;
+  }
+  fs::current_path(antes);
+  const std::string texto = LeArquivo(fs::path(ini).is_absolute() ? ini : tmp + ini);
+  EXPECT_NE(texto.find("Caminho_Base_Dados=" + tmp + "demo/\r\n"), std::string::npos) << texto;
+  // The command line runs on it from another folder.
+  const std::string saida = tmp + "saida/";
+  fs::create_directories(saida);
+  Saida s = Roda("ok --gerar --ini " + tmp + "demo/tavo.ini --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " +
+                 saida);
+  EXPECT_EQ(s.codigo, 0) << s.texto;
+  EXPECT_TRUE(fs::exists(saida + "AM_01342_02_03_2012.ZIP")) << s.texto;
+  fs::remove_all(tmp);
 }
 
 TEST_F(LinhaComandoDemoTest, CodigosDeSaida) {

@@ -58,6 +58,22 @@ TEST_F(LiquidacoesTest, LiquidacoesDoMesComCompetenciasAnterioresUmaVez) {
   EXPECT_EQ(ui_.Linha("LQD.CSV")->descricao, "DETALHAMENTO DA LIQUIDAÇÃO DA DESPESA");
 }
 
+TEST_F(LiquidacoesTest, CanceladaNoMeioNaoDeixaFiltrosParaAProxima) {
+  // Cancelled after the expense of earlier years, whose months are read through a filter.
+  ui_.aoProcessar = [&] {
+    const LinhaGravada* l = ui_.Linha("LQD.CSV");
+    if (l && l->progressoFeito >= 4 && !g_.Cancelado()) g_.BtnFecharClick();
+  };
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
+  for (Dataset* d : {&dm_.cds_aux1, &dm_.cds_aux2, &dm_.cds_aux3, &dm_.cds_aux4, &dm_.cds_aux5, &dm_.cds_aux6,
+                     &dm_.cds_dsp, &dm_.cds_rec})
+    EXPECT_FALSE(d->Filtered()) << d->Filter();
+  // The next run of the same program writes the whole file.
+  ui_.aoProcessar = nullptr;
+  Executa();
+  EXPECT_NE(Arquivo("LQD.CSV").find("12;2;5;2011;7550\r\n"), std::string::npos);
+}
+
 TEST_F(LiquidacoesTest, AnulacoesComDataDaLiquidacaoAnulada) {
   Executa();
   // The "DA" annulment of commitment 17 annuls liquidation 2 of commitment 15, which has

@@ -281,6 +281,31 @@ TEST_F(ZiparPasta, LeEntradasZipRefusesWhatIsNotAnArchive) {
   EXPECT_THROW(LeEntradasZip((dir_ / "falta.zip").string()), ErroCompactacao);
 }
 
+TEST_F(ZiparPasta, TheCallerIsAskedWhilePackingAndMayStopIt) {
+  // Large enough to be deflated in many pieces.
+  std::string grande;
+  for (int i = 0; i < 200000; ++i) grande += std::to_string(i * 7919) + ";linha\r\n";
+  Escreve("EMP.CSV", grande);
+  Escreve("IDE.CSV", "01338;02\r\n");
+  Escreve("AM.ZIP", "anterior");
+
+  int perguntas = 0;
+  const auto r = Zipar(pasta_, "AM.ZIP", [&] { return ++perguntas > 0; });
+  EXPECT_GT(perguntas, 1);
+  EXPECT_EQ(LeEntradasZip(r.arquivo).size(), 2u);
+  EXPECT_TRUE(UnzipAceita(r.arquivo));
+
+  // Stopped at the first, or in the middle of the large entry: no archive written, the older
+  // one as it was, no temporary file.
+  for (const int parada : {1, 3}) {
+    Escreve("AM.ZIP", "anterior");
+    const auto antes = Retrato();
+    int n = 0;
+    EXPECT_THROW(Zipar(pasta_, "AM.ZIP", [&] { return ++n < parada; }), CompactacaoCancelada) << parada;
+    EXPECT_EQ(Retrato(), antes) << parada;
+  }
+}
+
 TEST(ZiparNome, SetNewZipFileAppendsZipUnlessTheExtensionIsZip) {
   struct Caso {
     const char* caminho;
