@@ -523,6 +523,14 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fprintf(stderr, "[Erro] Não foi possível gravar o resumo em %s\n", o.resumo.c_str());
     codigo = std::max(codigo, 2);
   }
+  if (g_interrompido) {
+    // Ended by a signal: everything is written (a cancelled run packs and stores nothing, and
+    // reads the database only); the embedded engine, interrupted by that signal in one of its
+    // own threads, may never come back from detaching, so the program ends here.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(codigo);
+  }
   return codigo;
 }
 

@@ -199,6 +199,13 @@ class GeraTxt {
   };
   void ChecaIdentificacao(const std::string& arquivo, int linha, const std::string& nome, const ChecagemIdentificacao& id);
 
+  // A file the system has no source for: created, one step of the bar, closed without
+  // records.
+  void ArquivoSemRegistros(const char* nome, const char* descricao) {
+    Cria_Arquivo(nome, descricao);
+    IniciaProgresso(1);
+    Conclui(false, false);
+  }
   // A file that has no rows to write (its entity writes none): closed at once.
   void FechaSemRegistros() {
     Fechar_Arquivo(false, false);

@@ -6,18 +6,8 @@
 
 namespace gerador {
 
-namespace {
-
-void ArquivoSemRegistros(GeraTxt& g, const char* nome, const char* descricao) {
-  g.Cria_Arquivo(nome, descricao);
-  g.IniciaProgresso(1);
-  g.Conclui(false, false);
-}
-
-}  // namespace
-
-void GeraTxt::AMDDC() { ArquivoSemRegistros(*this, "DDC", "Dívida Consolidada"); }
-void GeraTxt::AMPARPPS() { ArquivoSemRegistros(*this, "PARPPS", "Projeção Atuarial do RPPS"); }
-void GeraTxt::AMDCLRF() { ArquivoSemRegistros(*this, "DCLRF", "Dados Complementares à LRF"); }
+void GeraTxt::AMDDC() { ArquivoSemRegistros("DDC", "Dívida Consolidada"); }
+void GeraTxt::AMPARPPS() { ArquivoSemRegistros("PARPPS", "Projeção Atuarial do RPPS"); }
+void GeraTxt::AMDCLRF() { ArquivoSemRegistros("DCLRF", "Dados Complementares à LRF"); }
 
 }  // namespace gerador

@@ -126,10 +126,7 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
 }
 
 void GeraTxt::AMARC(const std::string& /*mes*/) {
-  Cria_Arquivo("ARC", "DETALHAMENTO DAS CORREÇÕES DE RECEITAS");
-  IniciaProgresso(1);
-  AvancaProgresso();
-  Conclui(false, false);
+  ArquivoSemRegistros("ARC", "DETALHAMENTO DAS CORREÇÕES DE RECEITAS");
 }
 
 }  // namespace gerador

@@ -11,10 +11,7 @@ namespace gerador {
 using namespace licitacao;
 
 void GeraTxt::AMREGLIC() {
-  Cria_Arquivo("REGLIC", "DECRETO MUNICIPAL REGULAMENTADOR DO PREGAO /  REGISTRO DE PREÇOS");
-  IniciaProgresso(1);
-  AvancaProgresso();
-  Conclui(false, false);
+  ArquivoSemRegistros("REGLIC", "DECRETO MUNICIPAL REGULAMENTADOR DO PREGAO /  REGISTRO DE PREÇOS");
 }
 
 namespace {

@@ -11,10 +11,7 @@ namespace gerador {
 using namespace licitacao;
 
 void GeraTxt::AMREGADESAO() {
-  Cria_Arquivo("REGADESAO", "ADESÃO A REGISTRO DE PREÇOS");
-  IniciaProgresso(1);
-  AvancaProgresso();
-  Conclui(false, false);
+  ArquivoSemRegistros("REGADESAO", "ADESÃO A REGISTRO DE PREÇOS");
 }
 
 namespace {
