@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
 #include "config/grade_dataset.h"
 #include "data/dm.h"
 
@@ -112,11 +111,8 @@ Tfrm_fonterecursos::Tfrm_fonterecursos(QWidget* parent)
   DBGrid1->setColumnWidth(0, 100);
   DBGrid1->setColumnWidth(1, 80);
   DBGrid1->setColumnWidth(2, 560);
-  modelo->aoEditar = [this](int, const std::string& texto) {
-    ValorConferido v = RegrasFonteRecursos::ConfereFONCODIGOTCE(texto);
-    if (!v.mensagem.empty()) MostraMensagem(this, v.mensagem, "", Icone::Nenhum);
-    regras.DefineFONCODIGOTCE(v.valor);
-  };
+  EditaConferindo(modelo, &RegrasFonteRecursos::ConfereFONCODIGOTCE,
+                  [this](const std::string& v) { regras.DefineFONCODIGOTCE(v); });
   raiz->addWidget(DBGrid1, 1);
 
   Rodape = AdicionaRodape(QStringLiteral("Preencha a Coluna \"Cod. TCE-MG\""));

@@ -155,6 +155,15 @@ void JanelaRelacionamento::AdicionaBotoesOkCancelar() {
   connect(esc, &QShortcut::activated, btncancelar, &QPushButton::click);
 }
 
+void JanelaRelacionamento::EditaConferindo(ModeloDataset* modelo, ValorConferido (*confere)(const std::string&),
+                                           std::function<void(const std::string&)> define) {
+  modelo->aoEditar = [this, confere, define = std::move(define)](int, const std::string& texto) {
+    ValorConferido v = confere(texto);
+    if (!v.mensagem.empty()) MostraMensagem(this, v.mensagem, "", Icone::Nenhum);
+    define(v.valor);
+  };
+}
+
 void JanelaRelacionamento::FormShow() {
   Tenta(this, [this] { LeRegras(); });
   DBGrid1->Atualiza();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "config/regras/mapeamento_codigos.h"
+#include "config/regras/unidades_fontes_extras.h"
 
 class QLabel;
 class QPushButton;
@@ -18,6 +19,7 @@ class QVBoxLayout;
 namespace gerador {
 
 class GradeDataset;
+class ModeloDataset;
 class PesquisaTceJanela;
 
 // Runs `passo`; the text of an exception it throws goes to an error box over `sobre`.
@@ -122,6 +124,10 @@ class JanelaRelacionamento : public JanelaConfiguracao {
 
   // The &OK / &Cancelar bar at the foot, Esc on Cancelar.
   void AdicionaBotoesOkCancelar();
+  // A cell edited in `modelo`: its text checked by `confere` (the check's message, if any,
+  // shown), then the checked value written by `define`.
+  void EditaConferindo(ModeloDataset* modelo, ValorConferido (*confere)(const std::string&),
+                       std::function<void(const std::string&)> define);
 };
 
 }  // namespace gerador

@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
 #include "config/grade_dataset.h"
 #include "data/dm.h"
 
@@ -44,11 +43,8 @@ Tfrm_unidadeorcamentaria::Tfrm_unidadeorcamentaria(QWidget* parent)
   DBGrid1->setItemDelegateForColumn(2, new DelegadoTeclas(&RegrasUnidadeOrcamentaria::TeclaAceita, 9, DBGrid1));
   DBGrid1->setColumnWidth(0, 100);
   DBGrid1->setColumnWidth(1, 460);
-  modelo->aoEditar = [this](int, const std::string& texto) {
-    ValorConferido v = RegrasUnidadeOrcamentaria::ConfereCODAUDESP(texto);
-    if (!v.mensagem.empty()) MostraMensagem(this, v.mensagem, "", Icone::Nenhum);
-    regras.DefineCODAUDESP(v.valor);
-  };
+  EditaConferindo(modelo, &RegrasUnidadeOrcamentaria::ConfereCODAUDESP,
+                  [this](const std::string& v) { regras.DefineCODAUDESP(v); });
   raiz->addWidget(DBGrid1, 1);
 
   Rodape =
