@@ -28,13 +28,12 @@ class SuspendeAtualizacao {
 
 }  // namespace
 
-Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent) : QWidget(parent), regras(DM->Conexao) {
-  setObjectName(QStringLiteral("frm_catec_importa"));
+Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent)
+    : JanelaConfiguracao(parent, QStringLiteral("frm_catec_importa"),
+                         QString::fromUtf8("Importação de Tabela de Categoria Econômica do TCE")),
+      regras(DM->Conexao) {
   setWindowTitle(QStringLiteral("frm_catec_importa"));
-  auto* raiz = new QVBoxLayout(this);
-  raiz->setContentsMargins(0, 0, 0, 0);
-  Titulo = BarraTitulo(QString::fromUtf8("Importação de Tabela de Categoria Econômica do TCE"), this);
-  raiz->addWidget(Titulo);
+  auto* raiz = Raiz();
 
   std::vector<ColunaGrade> colunas = {
       {"CODIGO", QString::fromUtf8("Categoria Econômica")},
@@ -76,19 +75,12 @@ Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent) : QWidget(parent), regra
   legenda->addStretch();
   raiz->addLayout(legenda);
 
-  auto* barra = new QHBoxLayout;
-  barra->setContentsMargins(8, 4, 8, 8);
   Progresso = new QProgressBar(this);
   Progresso->setObjectName(QStringLiteral("Progresso"));
   Progresso->setValue(0);
-  barra->addWidget(Progresso, 1);
-  BtnConfirma = new QPushButton(QStringLiteral("Importar Dados"), this);
-  BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
-  BtnFechar = new QPushButton(QStringLiteral("Fechar"), this);
-  BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
-  barra->addWidget(BtnConfirma);
-  barra->addWidget(BtnFechar);
-  raiz->addLayout(barra);
+  BtnConfirma = Botao(QStringLiteral("Importar Dados"), QStringLiteral("BtnConfirma"));
+  BtnFechar = Botao(QStringLiteral("Fechar"), QStringLiteral("BtnFechar"));
+  AdicionaBotoes(BtnConfirma, BtnFechar, Progresso);
   connect(BtnConfirma, &QPushButton::clicked, this, &Tfrm_catec_importa::BtnConfirmaClick);
   connect(BtnFechar, &QPushButton::clicked, this, &Tfrm_catec_importa::BtnFecharClick);
 
@@ -96,21 +88,13 @@ Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent) : QWidget(parent), regra
 }
 
 void Tfrm_catec_importa::FormCreate() {
-  try {
-    regras.ABRIR_XML();
-  } catch (const std::exception& e) {
-    MostraMensagem(this, e.what(), "Erro", Icone::Erro);
-  }
+  Tenta(this, [this] { regras.ABRIR_XML(); });
   Dbxml->Atualiza();
   Dbxml->VaiPara(0);
 }
 
 void Tfrm_catec_importa::DbxmlTitleClick(int coluna) {
-  const auto& c = Dbxml->Modelo()->Colunas();
-  if (coluna < 0 || coluna >= static_cast<int>(c.size())) return;
-  regras.DbxmlTitleClick(c[coluna].campo);
-  Dbxml->Modelo()->Recarrega();
-  Dbxml->VaiPara(0);
+  OrdenaPelaColuna(Dbxml, coluna, [this](const std::string& campo) { regras.DbxmlTitleClick(campo); });
 }
 
 void Tfrm_catec_importa::BtnConfirmaClick() {

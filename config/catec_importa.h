@@ -1,25 +1,21 @@
 #pragma once
 // The import of the court's expense classification into the suite's tables.
-#include <QWidget>
-
+#include "config/janela_configuracao.h"
 #include "config/regras/mapeamento_codigos.h"
 
-class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace gerador {
 
 class GradeDataset;
 
-class Tfrm_catec_importa : public QWidget {
+class Tfrm_catec_importa : public JanelaConfiguracao {
   Q_OBJECT
 
  public:
   explicit Tfrm_catec_importa(QWidget* parent = nullptr);
 
   RegrasCatecImporta regras;
-  QLabel* Titulo = nullptr;
   GradeDataset* Dbxml = nullptr;
   QLabel* Legenda = nullptr;
   QProgressBar* Progresso = nullptr;

@@ -1,14 +1,9 @@
 #include "config/extras.h"
 
-#include <QHBoxLayout>
-#include <QShowEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
 #include "config/grade_dataset.h"
 #include "data/dm.h"
 
@@ -31,12 +26,10 @@ QPlainTextEdit* MemoAjuda(QWidget* pai, const char* nome, const QColor& cor, con
 
 }  // namespace
 
-Tfrm_extras::Tfrm_extras(QWidget* parent) : QWidget(parent), regras(DM->Conexao) {
-  setObjectName(QStringLiteral("frm_extras"));
-  auto* raiz = new QVBoxLayout(this);
-  raiz->setContentsMargins(0, 0, 0, 0);
-  Titulo = BarraTitulo(QString::fromUtf8(" Relacionamento das Extras Orçamentárias"), this);
-  raiz->addWidget(Titulo);
+Tfrm_extras::Tfrm_extras(QWidget* parent)
+    : JanelaRelacionamento(parent, QStringLiteral("frm_extras"), QString::fromUtf8(" Relacionamento das Extras Orçamentárias")),
+      regras(DM->Conexao) {
+  auto* raiz = Raiz();
 
   auto* ajuda = new QWidget(this);
   auto* lAjuda = new QVBoxLayout(ajuda);
@@ -119,44 +112,7 @@ Tfrm_extras::Tfrm_extras(QWidget* parent) : QWidget(parent), regras(DM->Conexao)
   for (int c = 0; c < 10; ++c) DBGrid1->setColumnWidth(c, larguras[c]);
   raiz->addWidget(DBGrid1, 1);
 
-  auto* barra = new QHBoxLayout;
-  barra->setContentsMargins(8, 4, 8, 8);
-  barra->addStretch();
-  btnOK = new QPushButton(QStringLiteral("&OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btncancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  btncancelar->setObjectName(QStringLiteral("btncancelar"));
-  barra->addWidget(btnOK);
-  barra->addWidget(btncancelar);
-  raiz->addLayout(barra);
-
-  connect(btnOK, &QPushButton::clicked, this, &Tfrm_extras::btnOKClick);
-  connect(btncancelar, &QPushButton::clicked, this, &Tfrm_extras::btncancelarClick);
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  esc->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(esc, &QShortcut::activated, btncancelar, &QPushButton::click);
+  AdicionaBotoesOkCancelar();
 }
-
-void Tfrm_extras::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
-void Tfrm_extras::FormShow() {
-  try {
-    regras.FormShow();
-  } catch (const std::exception& e) {
-    MostraMensagem(this, e.what(), "Erro", Icone::Erro);
-  }
-  DBGrid1->Atualiza();
-}
-
-void Tfrm_extras::btnOKClick() {
-  DBGrid1->EncerraEdicao();
-  MostraGravacao(this, regras.btnOKClick());
-  DBGrid1->Atualiza();
-}
-
-void Tfrm_extras::btncancelarClick() { FechaJanela(this); }
 
 }  // namespace gerador

@@ -1,35 +1,23 @@
 #pragma once
 // The extra-budgetary allocations and the court's classification of their entries.
-#include <QWidget>
-
+#include "config/janela_configuracao.h"
 #include "config/regras/unidades_fontes_extras.h"
 
 class QLabel;
-class QPushButton;
 
 namespace gerador {
 
-class GradeDataset;
-
-class Tfrm_extras : public QWidget {
+class Tfrm_extras : public JanelaRelacionamento {
   Q_OBJECT
 
  public:
   explicit Tfrm_extras(QWidget* parent = nullptr);
 
   RegrasExtras regras;
-  QLabel* Titulo = nullptr;
-  GradeDataset* DBGrid1 = nullptr;
-  QPushButton* btnOK = nullptr;
-  QPushButton* btncancelar = nullptr;
-
- public slots:
-  void FormShow();
-  void btnOKClick();
-  void btncancelarClick();
 
  protected:
-  void showEvent(QShowEvent* e) override;
+  void LeRegras() override { regras.FormShow(); }
+  ResultadoGravacao Grava() override { return regras.btnOKClick(); }
 };
 
 }  // namespace gerador

@@ -1,14 +1,9 @@
 #include "config/fonte_recursos.h"
 
-#include <QHBoxLayout>
-#include <QShowEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
 #include "config/grade_dataset.h"
 #include "data/dm.h"
 
@@ -70,13 +65,11 @@ QString ListaCodigos() {
 
 }  // namespace
 
-Tfrm_fonterecursos::Tfrm_fonterecursos(QWidget* parent) : QWidget(parent), regras(DM->Conexao) {
-  setObjectName(QStringLiteral("frm_fonterecursos"));
+Tfrm_fonterecursos::Tfrm_fonterecursos(QWidget* parent)
+    : JanelaRelacionamento(parent, QStringLiteral("frm_fonterecursos"), QStringLiteral(" Relacionamento das Fontes de Recursos")),
+      regras(DM->Conexao) {
   setWindowTitle(QStringLiteral("frm_fonterecursos"));
-  auto* raiz = new QVBoxLayout(this);
-  raiz->setContentsMargins(0, 0, 0, 0);
-  Titulo = BarraTitulo(QStringLiteral(" Relacionamento das Fontes de Recursos"), this);
-  raiz->addWidget(Titulo);
+  auto* raiz = Raiz();
 
   PainelAjuda = new QWidget(this);
   PainelAjuda->setObjectName(QStringLiteral("PainelAjuda"));
@@ -118,55 +111,13 @@ Tfrm_fonterecursos::Tfrm_fonterecursos(QWidget* parent) : QWidget(parent), regra
   DBGrid1->setColumnWidth(0, 100);
   DBGrid1->setColumnWidth(1, 80);
   DBGrid1->setColumnWidth(2, 560);
-  modelo->aoEditar = [this](int, const std::string& texto) {
-    ValorConferido v = RegrasFonteRecursos::ConfereFONCODIGOTCE(texto);
-    if (!v.mensagem.empty()) MostraMensagem(this, v.mensagem, "", Icone::Nenhum);
-    regras.DefineFONCODIGOTCE(v.valor);
-  };
+  EditaConferindo(modelo, &RegrasFonteRecursos::ConfereFONCODIGOTCE,
+                  [this](const std::string& v) { regras.DefineFONCODIGOTCE(v); });
   raiz->addWidget(DBGrid1, 1);
 
-  Rodape = new QLabel(QStringLiteral("Preencha a Coluna \"Cod. TCE-MG\""), this);
-  Rodape->setObjectName(QStringLiteral("Rodape"));
-  raiz->addWidget(Rodape);
+  Rodape = AdicionaRodape(QStringLiteral("Preencha a Coluna \"Cod. TCE-MG\""));
 
-  auto* barra = new QHBoxLayout;
-  barra->setContentsMargins(8, 4, 8, 8);
-  barra->addStretch();
-  btnOK = new QPushButton(QStringLiteral("&OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btncancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-  btncancelar->setObjectName(QStringLiteral("btncancelar"));
-  barra->addWidget(btnOK);
-  barra->addWidget(btncancelar);
-  raiz->addLayout(barra);
-
-  connect(btnOK, &QPushButton::clicked, this, &Tfrm_fonterecursos::btnOKClick);
-  connect(btncancelar, &QPushButton::clicked, this, &Tfrm_fonterecursos::btncancelarClick);
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  esc->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(esc, &QShortcut::activated, btncancelar, &QPushButton::click);
+  AdicionaBotoesOkCancelar();
 }
-
-void Tfrm_fonterecursos::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
-void Tfrm_fonterecursos::FormShow() {
-  try {
-    regras.FormShow();
-  } catch (const std::exception& e) {
-    MostraMensagem(this, e.what(), "Erro", Icone::Erro);
-  }
-  DBGrid1->Atualiza();
-}
-
-void Tfrm_fonterecursos::btnOKClick() {
-  DBGrid1->EncerraEdicao();
-  MostraGravacao(this, regras.btnOKClick());
-  DBGrid1->Atualiza();
-}
-
-void Tfrm_fonterecursos::btncancelarClick() { FechaJanela(this); }
 
 }  // namespace gerador

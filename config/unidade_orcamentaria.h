@@ -1,38 +1,26 @@
 #pragma once
 // The budget units and their fund identifier.
-#include <QWidget>
-
+#include "config/janela_configuracao.h"
 #include "config/regras/unidades_fontes_extras.h"
 
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace gerador {
 
-class GradeDataset;
-
-class Tfrm_unidadeorcamentaria : public QWidget {
+class Tfrm_unidadeorcamentaria : public JanelaRelacionamento {
   Q_OBJECT
 
  public:
   explicit Tfrm_unidadeorcamentaria(QWidget* parent = nullptr);
 
   RegrasUnidadeOrcamentaria regras;
-  QLabel* Titulo = nullptr;
   QPlainTextEdit* Memo = nullptr;
-  GradeDataset* DBGrid1 = nullptr;
   QLabel* Rodape = nullptr;
-  QPushButton* btnOK = nullptr;
-  QPushButton* btncancelar = nullptr;
-
- public slots:
-  void FormShow();
-  void btnOKClick();
-  void btncancelarClick();
 
  protected:
-  void showEvent(QShowEvent* e) override;
+  void LeRegras() override { regras.FormShow(); }
+  ResultadoGravacao Grava() override { return regras.btnOKClick(); }
 };
 
 }  // namespace gerador

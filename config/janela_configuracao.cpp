@@ -1,0 +1,180 @@
+#include "config/janela_configuracao.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "app/mensagens.h"
+#include "config/grade_dataset.h"
+#include "config/pesquisa_tce.h"
+
+namespace gerador {
+
+bool Tenta(QWidget* sobre, const std::function<void()>& passo) {
+  try {
+    passo();
+    return true;
+  } catch (const std::exception& e) {
+    MostraMensagem(sobre, e.what(), "Erro", Icone::Erro);
+    return false;
+  }
+}
+
+void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena) {
+  const auto& c = grade->Modelo()->Colunas();
+  if (coluna < 0 || coluna >= static_cast<int>(c.size())) return;
+  ordena(c[coluna].campo);
+  grade->Modelo()->Recarrega();
+  grade->VaiPara(0);
+}
+
+// ------------------------------------------------------------------ frame
+
+JanelaConfiguracao::JanelaConfiguracao(QWidget* parent, const QString& nome, const QString& titulo)
+    : QWidget(parent) {
+  setObjectName(nome);
+  raiz_ = new QVBoxLayout(this);
+  raiz_->setContentsMargins(0, 0, 0, 0);
+  Titulo = BarraTitulo(titulo, this);
+  raiz_->addWidget(Titulo);
+}
+
+QPushButton* JanelaConfiguracao::Botao(const QString& texto, const QString& nome) {
+  auto* b = new QPushButton(texto, this);
+  b->setObjectName(nome);
+  return b;
+}
+
+QLabel* JanelaConfiguracao::AdicionaRodape(const QString& texto) {
+  auto* l = new QLabel(texto, this);
+  l->setObjectName(QStringLiteral("Rodape"));
+  raiz_->addWidget(l);
+  return l;
+}
+
+void JanelaConfiguracao::AdicionaBotoes(QPushButton* confirma, QPushButton* fecha, QWidget* esquerda) {
+  auto* barra = new QHBoxLayout;
+  barra->setContentsMargins(8, 4, 8, 8);
+  if (esquerda)
+    barra->addWidget(esquerda, 1);
+  else
+    barra->addStretch();
+  barra->addWidget(confirma);
+  barra->addWidget(fecha);
+  raiz_->addLayout(barra);
+}
+
+void JanelaConfiguracao::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+// ------------------------------------------------------------------ mapping windows
+
+JanelaMapeamento::JanelaMapeamento(QWidget* parent, const QString& nome, const QString& titulo,
+                                   Qt::Key teclaPesquisa, bool trataErro)
+    : JanelaConfiguracao(parent, nome, titulo), teclaPesquisa_(teclaPesquisa), trataErro_(trataErro) {}
+
+void JanelaMapeamento::Completa(const QString& rodape) {
+  connect(DbgFichas, &GradeDataset::TeclaPressionada, this, &JanelaMapeamento::DbgFichasKeyDown);
+  Rodape = AdicionaRodape(rodape);
+  BtnConfirma = Botao(QStringLiteral("Confirmar"), QStringLiteral("BtnConfirma"));
+  BtnFechar = Botao(QStringLiteral("Fechar"), QStringLiteral("BtnFechar"));
+  AdicionaBotoes(BtnConfirma, BtnFechar);
+  connect(BtnConfirma, &QPushButton::clicked, this, &JanelaMapeamento::BtnConfirmaClick);
+  connect(BtnFechar, &QPushButton::clicked, this, &JanelaMapeamento::BtnFecharClick);
+}
+
+void JanelaMapeamento::FormShow() {
+  Tenta(this, [this] { LeRegras(); });
+  DbgFichas->Atualiza();
+}
+
+void JanelaMapeamento::DbgFichasKeyDown(QKeyEvent* e) {
+  if (e->key() == teclaPesquisa_) {
+    e->accept();
+    AbrePesquisa();
+  } else if (e->key() == Qt::Key_Delete) {
+    e->accept();
+    Tenta(this, [this] {
+      if (ApagaCodigo()) DbgFichas->Atualiza();
+    });
+  }
+}
+
+void JanelaMapeamento::LigaPesquisa(PesquisaTceJanela* pesquisa,
+                                    std::function<std::optional<AvisoTransferencia>(PesquisaTce&)> transfere) {
+  pesquisa_ = pesquisa;
+  pesquisa->aoTransferir = [this, transfere = std::move(transfere)] {
+    if (!pesquisa_) return;
+    try {
+      if (auto aviso = transfere(pesquisa_->pesquisa)) {
+        MostraMensagem(pesquisa_, aviso->texto, aviso->titulo, Icone::Informacao);
+        return;
+      }
+    } catch (const std::exception& e) {
+      MostraMensagem(pesquisa_, e.what(), "Erro", Icone::Erro);
+    }
+    DbgFichas->Atualiza();
+  };
+}
+
+void JanelaMapeamento::MostraPesquisa(const std::string& arquivo) {
+  if (!Tenta(this, [this, &arquivo] { pesquisa_->Carrega(arquivo); })) return;
+  pesquisa_->show();
+  pesquisa_->raise();
+}
+
+void JanelaMapeamento::BtnConfirmaClick() {
+  MostraConfirmacao(this, Confirma(), trataErro_);
+  DbgFichas->Atualiza();
+}
+
+void JanelaMapeamento::BtnFecharClick() { FechaJanela(this); }
+
+void JanelaMapeamento::closeEvent(QCloseEvent* e) {
+  if (pesquisa_) pesquisa_->close();
+  QWidget::closeEvent(e);
+}
+
+// ------------------------------------------------------------------ relationship windows
+
+void JanelaRelacionamento::AdicionaBotoesOkCancelar() {
+  btnOK = Botao(QStringLiteral("&OK"), QStringLiteral("btnOK"));
+  btncancelar = Botao(QStringLiteral("&Cancelar"), QStringLiteral("btncancelar"));
+  AdicionaBotoes(btnOK, btncancelar);
+  connect(btnOK, &QPushButton::clicked, this, &JanelaRelacionamento::btnOKClick);
+  connect(btncancelar, &QPushButton::clicked, this, &JanelaRelacionamento::btncancelarClick);
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(esc, &QShortcut::activated, btncancelar, &QPushButton::click);
+}
+
+void JanelaRelacionamento::EditaConferindo(ModeloDataset* modelo, ValorConferido (*confere)(const std::string&),
+                                           std::function<void(const std::string&)> define) {
+  modelo->aoEditar = [this, confere, define = std::move(define)](int, const std::string& texto) {
+    ValorConferido v = confere(texto);
+    if (!v.mensagem.empty()) MostraMensagem(this, v.mensagem, "", Icone::Nenhum);
+    define(v.valor);
+  };
+}
+
+void JanelaRelacionamento::FormShow() {
+  Tenta(this, [this] { LeRegras(); });
+  DBGrid1->Atualiza();
+}
+
+void JanelaRelacionamento::btnOKClick() {
+  DBGrid1->EncerraEdicao();
+  MostraGravacao(this, Grava());
+  DBGrid1->Atualiza();
+}
+
+void JanelaRelacionamento::btncancelarClick() { FechaJanela(this); }
+
+}  // namespace gerador

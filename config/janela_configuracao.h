@@ -1,0 +1,133 @@
+#pragma once
+// The frame the configuration windows share: the title bar over a column of widgets and the
+// two buttons at the foot; the mapping windows (a grid of codes, a search window and a
+// "Confirmar" save) and the relationship windows (an edited grid and an "&OK" save).
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "config/regras/mapeamento_codigos.h"
+#include "config/regras/unidades_fontes_extras.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace gerador {
+
+class GradeDataset;
+class ModeloDataset;
+class PesquisaTceJanela;
+
+// Runs `passo`; the text of an exception it throws goes to an error box over `sobre`.
+// False when it threw.
+bool Tenta(QWidget* sobre, const std::function<void()>& passo);
+// A click on the title of a grid's column: `ordena` with the column's field, then the grid
+// shows the rows again from the first.
+void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena);
+
+class JanelaConfiguracao : public QWidget {
+  Q_OBJECT
+
+ public:
+  QLabel* Titulo = nullptr;
+
+ public slots:
+  // What the window reads each time it is shown (nothing, unless the window says).
+  virtual void FormShow() {}
+
+ protected:
+  JanelaConfiguracao(QWidget* parent, const QString& nome, const QString& titulo);
+
+  QVBoxLayout* Raiz() const { return raiz_; }
+  QPushButton* Botao(const QString& texto, const QString& nome);
+  // A line of text under what the column holds so far.
+  QLabel* AdicionaRodape(const QString& texto);
+  // The foot bar: `esquerda` taking the free width (or only the free width), then the buttons.
+  void AdicionaBotoes(QPushButton* confirma, QPushButton* fecha, QWidget* esquerda = nullptr);
+
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  QVBoxLayout* raiz_;
+};
+
+// A grid of the suite's rows and their court's codes: a key opens the court's table in a
+// search window, whose transfer fills the current row's code; Delete empties it.
+class JanelaMapeamento : public JanelaConfiguracao {
+  Q_OBJECT
+
+ public:
+  GradeDataset* DbgFichas = nullptr;
+  QLabel* Rodape = nullptr;
+  QPushButton* BtnConfirma = nullptr;
+  QPushButton* BtnFechar = nullptr;
+
+ public slots:
+  void FormShow() override;
+  void BtnConfirmaClick();
+  void BtnFecharClick();
+  virtual void AbrePesquisa() = 0;
+
+ protected:
+  // `teclaPesquisa` opens the search; `trataErro`: a refused save shows the database's text.
+  JanelaMapeamento(QWidget* parent, const QString& nome, const QString& titulo, Qt::Key teclaPesquisa,
+                   bool trataErro);
+
+  virtual void LeRegras() = 0;
+  virtual bool ApagaCodigo() = 0;
+  virtual ResultadoGravacao Confirma() = 0;
+
+  // After DbgFichas: the keys on it, the foot line and the Confirmar / Fechar bar.
+  void Completa(const QString& rodape);
+  // The search window just created: its transfer goes through `transfere` (a notice it
+  // returns is shown over the search, and the row is left as it was), and it closes with
+  // this window.
+  void LigaPesquisa(PesquisaTceJanela* pesquisa,
+                    std::function<std::optional<AvisoTransferencia>(PesquisaTce&)> transfere);
+  // Loads the court's table `arquivo` into the search window and brings it up.
+  void MostraPesquisa(const std::string& arquivo);
+
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void DbgFichasKeyDown(QKeyEvent* e);
+
+  Qt::Key teclaPesquisa_;
+  bool trataErro_;
+  QPointer<PesquisaTceJanela> pesquisa_;
+};
+
+// A grid whose columns the user fills with the court's codes, saved by "&OK"; "&Cancelar"
+// (or Esc) closes the window.
+class JanelaRelacionamento : public JanelaConfiguracao {
+  Q_OBJECT
+
+ public:
+  GradeDataset* DBGrid1 = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btncancelar = nullptr;
+
+ public slots:
+  void FormShow() override;
+  void btnOKClick();
+  void btncancelarClick();
+
+ protected:
+  using JanelaConfiguracao::JanelaConfiguracao;
+
+  virtual void LeRegras() = 0;
+  virtual ResultadoGravacao Grava() = 0;
+
+  // The &OK / &Cancelar bar at the foot, Esc on Cancelar.
+  void AdicionaBotoesOkCancelar();
+  // A cell edited in `modelo`: its text checked by `confere` (the check's message, if any,
+  // shown), then the checked value written by `define`.
+  void EditaConferindo(ModeloDataset* modelo, ValorConferido (*confere)(const std::string&),
+                       std::function<void(const std::string&)> define);
+};
+
+}  // namespace gerador
