@@ -156,6 +156,35 @@ struct Medida {
   double total = 0, totalPiso = 0;
 };
 
+// A query's text with its bound values written in as literals, so that the floor runs it as
+// the generator ran it (the floor binds nothing).
+std::string ComValores(const Dataset& d) {
+  const std::string& sql = d.CommandText();
+  const auto& params = d.Params();
+  if (params.empty()) return sql;
+  std::string out;
+  size_t p = 0;
+  bool aspas = false;
+  for (char ch : sql) {
+    if (ch == '\'') aspas = !aspas;
+    if (ch != '?' || aspas || p >= params.size()) {
+      out.push_back(ch);
+      continue;
+    }
+    const Valor& v = params[p++];
+    if (const std::string* t = v.Texto()) {
+      out += "'";
+      for (char c : *t) out += c == '\'' ? std::string("''") : std::string(1, c);
+      out += "'";
+    } else if (v.EhInteiro()) {
+      out += std::to_string(v.Inteiro());
+    } else {
+      throw std::runtime_error("valor sem literal na consulta do piso");
+    }
+  }
+  return out;
+}
+
 // One monthly run of entity 1, March, with the files' queries captured as they close.
 double Executa(TDM& dm, const std::string& saida, Silenciosa& ui, std::map<std::string, std::vector<std::string>>* sqls) {
   GeraTxt g(dm, ui);
@@ -164,7 +193,7 @@ double Executa(TDM& dm, const std::string& saida, Silenciosa& ui, std::map<std::
     auto& lista = (*sqls)[arquivo];
     lista.clear();
     for (Dataset* d : ConsultasDoArquivo(dm, arquivo))
-      if (!d->CommandText().empty()) lista.push_back(d->CommandText());
+      if (!d->CommandText().empty()) lista.push_back(ComValores(*d));
   };
   g.ComboBox_mun = "1338 - ABADIA DOS DOURADOS";
   g.edEmpresa = "1";
@@ -329,6 +358,9 @@ int main(int argc, char** argv) {
       rc = Completo(argc >= 2 ? std::stoi(argv[1]) : 60000);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
+    rc = 2;
+  } catch (const Firebird::FbException&) {
+    std::fprintf(stderr, "o Firebird recusou uma consulta do piso\n");
     rc = 2;
   }
   gerador::EncerraBiblioteca();

@@ -15,10 +15,10 @@ inline void ConstroiContas(Conexao& c, int n) {
   auto N = [](long long v) { return std::to_string(v); };
   const int contas = std::max(20, n / 50);
   const int restos = std::max(20, n / 10);
-  // Accounts 1..contas of the city hall (every 7th of the chamber, every 40th closed in a
+  // Accounts 1..contas of the city hall (the payments' accounts among them, made again here) (every 7th of the chamber, every 40th closed in a
   // month of the year, every 9th an investment account); account 100000 the cash.
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE m INTEGER; BEGIN WHILE (i <= " + N(contas) + ") DO BEGIN "
-            "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, TIPO, BALCO, EMPRESA, NOME_COMPLETO, RECUR, DATA_ENCERRA) "
+            "UPDATE OR INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, TIPO, BALCO, EMPRESA, NOME_COMPLETO, RECUR, DATA_ENCERRA) "
             "VALUES (:i, LPAD(MOD(:i, 5) * 100 + 1, 3, '0'), LPAD(MOD(:i, 30), 4, '0') || '-' || MOD(:i, 10), "
             "CASE WHEN MOD(:i, 2) = 0 THEN :i || '-' || MOD(:i, 9) ELSE :i || 'X' END, "
             "CASE MOD(:i, 6) WHEN 0 THEN 'CM' WHEN 1 THEN 'ED' WHEN 2 THEN 'FU' WHEN 3 THEN 'SD' WHEN 4 THEN 'OU' ELSE 'CS' END, "

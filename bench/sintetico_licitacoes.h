@@ -27,7 +27,7 @@ inline void ConstroiLicitacoes(Conexao& c, int empenhos, int fichas, int credore
             "INSERT INTO DESFORCRC (CODIF, CODCRC, DOCNUMCRC, DATAEMICRC, DATAFIM) VALUES (:i, 2, 'INSS ' || :i, "
             "DATE '2012-01-11', DATE '2012-07-11'); i = i + 1; END END");
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 20) DO BEGIN "
-            "INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, ORGAO, UNIDADE) VALUES (:i, 1, LPAD(MOD(:i, 9) + 1, 2, '0'), '01'); "
+            "UPDATE OR INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, ORGAO, UNIDADE) VALUES (:i, 1, LPAD(MOD(:i, 9) + 1, 2, '0'), '01'); "
             "i = i + 1; END END");
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= " + produtos + ") DO BEGIN "
             "INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES (:i, 'PRODUTO; NÚMERO ' || :i, 'UN'); "

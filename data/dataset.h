@@ -95,6 +95,7 @@ class Dataset {
   const std::string& CommandText() const { return sql_; }
   // Parameters bound to the '?' markers of the command text.
   void SetParams(std::vector<Valor> params) { params_ = std::move(params); }
+  const std::vector<Valor>& Params() const { return params_; }
 
   // ----- in-memory datasets
   void ClearFieldDefs();
