@@ -80,7 +80,9 @@ const char* const kAjuda =
     "                      (01-06) gera uma vez por mês\n"
     "  --lrf P             relatórios da LRF: 1 Semestral, 2 Não Semestral (padrão 1)\n"
     "  --pasta PASTA       pasta onde os arquivos serão gravados\n"
-    "  --ini ARQUIVO       arquivo de configuração (padrão: tavo.ini ao lado do programa)\n"
+    "  --ini ARQUIVO       arquivo de configuração (padrão: o primeiro tavo.ini encontrado\n"
+    "                      ao lado do programa, em ~/.config/gerador-csv/ ou em\n"
+    "                      /etc/gerador-csv/)\n"
     "  --resumo ARQUIVO    grava o resumo das gerações em JSON\n"
     "  --help              mostra esta ajuda\n"
     "\n"
@@ -402,7 +404,12 @@ int ExecutaLinhaComando(int argc, char** argv) {
   }
   if (!o.ini.empty()) Configuracao::DefineArquivo(o.ini);
   if (!Configuracao::Existe()) {
-    std::fprintf(stderr, "Arquivo de configuração não encontrado: %s\n", Configuracao::Arquivo().c_str());
+    std::string onde = Configuracao::Arquivo();
+    if (o.ini.empty()) {
+      onde = "tavo.ini, procurado em";
+      for (const auto& c : Configuracao::Candidatos()) onde += " " + c;
+    }
+    std::fprintf(stderr, "Arquivo de configuração não encontrado: %s\n", onde.c_str());
     return 2;
   }
 

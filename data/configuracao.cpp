@@ -3,6 +3,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -44,10 +45,52 @@ char SeparadorLocal() {
 #endif
 }
 
+namespace {
+
+// The folder named by an environment variable, with a final separator; "" when the variable
+// is unset or not an absolute path.
+std::string PastaDoAmbiente(const char* variavel, const char* resto) {
+  const char* v = std::getenv(variavel);
+  if (!v || !*v) return {};
+  std::filesystem::path p(v);
+  if (!p.is_absolute()) return {};
+  p /= resto;
+  std::string pasta = p.lexically_normal().string();
+  if (pasta.back() != SeparadorLocal()) pasta.push_back(SeparadorLocal());
+  return pasta;
+}
+
+}  // namespace
+
+std::vector<std::string> Configuracao::Candidatos() {
+  std::vector<std::string> c{PastaDoPrograma() + "tavo.ini"};
+#ifdef _WIN32
+  const std::string usuario = PastaDoAmbiente("APPDATA", "gerador-csv");
+  const std::string sistema = PastaDoAmbiente("PROGRAMDATA", "gerador-csv");
+#else
+  std::string usuario = PastaDoAmbiente("XDG_CONFIG_HOME", "gerador-csv");
+  if (usuario.empty()) usuario = PastaDoAmbiente("HOME", ".config/gerador-csv");
+  const std::string sistema = "/etc/gerador-csv/";
+#endif
+  if (!usuario.empty()) c.push_back(usuario + "tavo.ini");
+  if (!sistema.empty()) c.push_back(sistema + "tavo.ini");
+  return c;
+}
+
+std::string Configuracao::Escolhe(const std::vector<std::string>& candidatos) {
+  for (const auto& c : candidatos) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(c, ec)) return c;
+  }
+  return candidatos.empty() ? std::string() : candidatos.front();
+}
+
 std::string Configuracao::Arquivo() {
-  std::lock_guard<std::mutex> l(g_trava);
-  if (!g_arquivo.empty()) return g_arquivo;
-  return PastaDoPrograma() + "tavo.ini";
+  {
+    std::lock_guard<std::mutex> l(g_trava);
+    if (!g_arquivo.empty()) return g_arquivo;
+  }
+  return Escolhe(Candidatos());
 }
 
 void Configuracao::DefineArquivo(const std::string& caminho) {

@@ -2,16 +2,26 @@
 // The suite's settings file "tavo.ini" (section "TAVO") and the folder resolver.
 // The file is read again at every use; nothing is cached.
 #include <string>
+#include <vector>
 
 namespace gerador {
 
 class Configuracao {
  public:
-  // Path of the settings file: "tavo.ini" beside the program, unless DefineArquivo
-  // pointed elsewhere (the --ini option).
+  // Path of the settings file: the one DefineArquivo named (the --ini option), else the
+  // first of Candidatos() that exists, else the one beside the program.
   static std::string Arquivo();
   static void DefineArquivo(const std::string& caminho);
   static bool Existe();
+
+  // Where "tavo.ini" is looked for when no file was named, in this order: beside the
+  // program (the build folder, a copy carried to another machine), the user's
+  // configuration folder (Linux: $XDG_CONFIG_HOME, or ~/.config, + "/gerador-csv/"), the
+  // machine's (Linux: /etc/gerador-csv/). A folder whose variable is unset or not an
+  // absolute path is left out.
+  static std::vector<std::string> Candidatos();
+  // The first of `candidatos` that is a file, else the first of them ("" when none given).
+  static std::string Escolhe(const std::vector<std::string>& candidatos);
 
   // Value of `chave` in section "TAVO" (section and key matched without regard to case);
   // `padrao` when the file or the key is missing.

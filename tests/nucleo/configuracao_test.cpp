@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "data/configuracao.h"
 #include "tests/fixture.h"
@@ -80,6 +83,91 @@ TEST_F(ConfiguracaoTest, BibliotecaCliente) {
   EXPECT_EQ(BibliotecaCliente(), "libfbclient.so.2");
   Ini("[TAVO]\nDLL=  /opt/fb/libfbclient.so  \n");
   EXPECT_EQ(BibliotecaCliente(), "/opt/fb/libfbclient.so");
+}
+
+// Sets (or unsets, with nullopt) an environment variable while it lives.
+class Variavel {
+ public:
+  Variavel(const char* nome, std::optional<std::string> valor) : nome_(nome) {
+    if (const char* v = std::getenv(nome)) antes_ = v;
+    if (valor) setenv(nome, valor->c_str(), 1);
+    else unsetenv(nome);
+  }
+  ~Variavel() {
+    if (antes_) setenv(nome_, antes_->c_str(), 1);
+    else unsetenv(nome_);
+  }
+
+ private:
+  const char* nome_;
+  std::optional<std::string> antes_;
+};
+
+TEST_F(ConfiguracaoTest, ProcuradoAoLadoDoProgramaNoUsuarioENoSistema) {
+  const std::string programa = PastaDoPrograma() + "tavo.ini";
+  struct Caso {
+    std::optional<std::string> xdg, home;
+    std::vector<std::string> esperado;
+  };
+  const Caso casos[] = {
+      {pasta_ + "xdg", pasta_ + "casa",
+       {programa, pasta_ + "xdg/gerador-csv/tavo.ini", "/etc/gerador-csv/tavo.ini"}},
+      // A final separator in the variable gives no doubled one.
+      {pasta_ + "xdg/", pasta_ + "casa", {programa, pasta_ + "xdg/gerador-csv/tavo.ini", "/etc/gerador-csv/tavo.ini"}},
+      {std::nullopt, pasta_ + "casa",
+       {programa, pasta_ + "casa/.config/gerador-csv/tavo.ini", "/etc/gerador-csv/tavo.ini"}},
+      // Empty or relative: not a folder to trust (the current folder would decide).
+      {"", pasta_ + "casa", {programa, pasta_ + "casa/.config/gerador-csv/tavo.ini", "/etc/gerador-csv/tavo.ini"}},
+      {"config", pasta_ + "casa", {programa, pasta_ + "casa/.config/gerador-csv/tavo.ini", "/etc/gerador-csv/tavo.ini"}},
+      {std::nullopt, std::nullopt, {programa, "/etc/gerador-csv/tavo.ini"}},
+      {std::nullopt, "casa", {programa, "/etc/gerador-csv/tavo.ini"}},
+  };
+  for (const auto& c : casos) {
+    Variavel xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(Configuracao::Candidatos(), c.esperado) << c.xdg.value_or("(sem XDG)") << " " << c.home.value_or("(sem HOME)");
+  }
+}
+
+TEST_F(ConfiguracaoTest, EscolheOPrimeiroQueExiste) {
+  const std::vector<std::string> lugares{pasta_ + "a/tavo.ini", pasta_ + "b/tavo.ini", pasta_ + "c/tavo.ini"};
+  struct Caso {
+    std::vector<int> existem;  // indexes of `lugares` written as files
+    int pasta = -1;            // index of `lugares` made a folder named tavo.ini
+    int escolhido;
+  };
+  const Caso casos[] = {
+      {{}, -1, 0},  // none: the one beside the program, as before
+      {{0, 1, 2}, -1, 0}, {{1, 2}, -1, 1}, {{2}, -1, 2}, {{0, 2}, -1, 0},
+      {{2}, 1, 2},  // a folder named tavo.ini is passed over
+  };
+  for (const auto& c : casos) {
+    for (const char* d : {"a", "b", "c"}) std::filesystem::remove_all(pasta_ + d);
+    for (int i : c.existem) {
+      std::filesystem::create_directories(std::filesystem::path(lugares[i]).parent_path());
+      GravaArquivo(lugares[i], "[TAVO]\n");
+    }
+    if (c.pasta >= 0) std::filesystem::create_directories(lugares[c.pasta]);
+    EXPECT_EQ(Configuracao::Escolhe(lugares), lugares[c.escolhido]) << "caso que escolhe " << c.escolhido;
+  }
+  EXPECT_EQ(Configuracao::Escolhe({}), "");
+}
+
+TEST_F(ConfiguracaoTest, ArquivoDoUsuarioLidoSemIniEIniPrevalece) {
+  if (std::filesystem::exists(PastaDoPrograma() + "tavo.ini"))
+    GTEST_SKIP() << "há um tavo.ini ao lado do programa de testes, que prevalece";
+  Variavel xdg("XDG_CONFIG_HOME", pasta_ + "xdg");
+  const std::string doUsuario = pasta_ + "xdg/gerador-csv/tavo.ini";
+  std::filesystem::create_directories(pasta_ + "xdg/gerador-csv");
+  GravaArquivo(doUsuario, "[TAVO]\r\nAno=2031\r\n");
+  Ini("[TAVO]\r\nAno=2012\r\n");
+
+  Configuracao::DefineArquivo("");
+  EXPECT_EQ(Configuracao::Arquivo(), doUsuario);
+  EXPECT_TRUE(Configuracao::Existe());
+  EXPECT_EQ(Configuracao::Le("Ano"), "2031");
+
+  Configuracao::DefineArquivo(pasta_ + "tavo.ini");
+  EXPECT_EQ(Configuracao::Le("Ano"), "2012");
 }
 
 }  // namespace

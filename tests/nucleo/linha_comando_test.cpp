@@ -121,6 +121,27 @@ TEST(DemoTest, ConfiguracaoDaDemoNomeiaABaseComCaminhoAbsoluto) {
   fs::remove_all(tmp);
 }
 
+// Without --ini, the settings of the user's configuration folder are used (the installed
+// program has none beside it); with none anywhere, the message names every place looked at.
+TEST_F(LinhaComandoDemoTest, ConfiguracaoDoUsuarioSemIni) {
+  const std::string programa = fs::path(GERADOR_PROGRAMA).parent_path().string() + "/tavo.ini";
+  if (fs::exists(programa) || fs::exists("/etc/gerador-csv/tavo.ini"))
+    GTEST_SKIP() << "há um tavo.ini ao lado do programa ou em /etc/gerador-csv, que prevalece";
+  const std::string xdg = pasta_ + "xdg";
+  const std::string args = "ok --gerar --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_;
+
+  Saida s = Roda(args, "env XDG_CONFIG_HOME=" + xdg + " HOME=/nonexistent");
+  EXPECT_EQ(s.codigo, 2) << s.texto;
+  EXPECT_EQ(s.texto, "Arquivo de configuração não encontrado: tavo.ini, procurado em " + programa + " " + xdg +
+                         "/gerador-csv/tavo.ini /etc/gerador-csv/tavo.ini\n");
+
+  fs::create_directories(xdg + "/gerador-csv");
+  fs::copy_file(ini_, xdg + "/gerador-csv/tavo.ini");
+  s = Roda(args, "env XDG_CONFIG_HOME=" + xdg);
+  EXPECT_EQ(s.codigo, 0) << s.texto;
+  EXPECT_TRUE(fs::exists(saida_ + "/AM_01342_02_03_2012.ZIP")) << s.texto;
+}
+
 TEST_F(LinhaComandoDemoTest, CodigosDeSaida) {
   struct Caso {
     std::string args;
