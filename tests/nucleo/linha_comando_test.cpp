@@ -62,6 +62,22 @@ TEST(LinhaComandoTest, Ajuda) {
   EXPECT_NE(s.texto.find("SIGTERM"), std::string::npos);
 }
 
+// The version answers before the entry check, with no window and no settings; anything
+// else is still refused.
+TEST(LinhaComandoTest, Versao) {
+  const std::string esperado = std::string("gerador-csv ") + GERADOR_VERSAO + "\n";
+  for (const char* arg : {"--version", "ok --version", "--version --gerar"}) {
+    Saida s = Roda(arg, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=/nonexistent");
+    EXPECT_EQ(s.codigo, 0) << arg;
+    EXPECT_EQ(s.texto, esperado) << arg;
+  }
+  for (const char* arg : {"OK --version", "--versao", "x --version"}) {
+    Saida s = Roda(arg, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(s.codigo, 1) << arg;
+    EXPECT_NE(s.texto.find("Este programa só pode ser executado pelo Módulo Contas !"), std::string::npos) << arg;
+  }
+}
+
 class LinhaComandoDemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
