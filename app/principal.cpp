@@ -87,6 +87,11 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   lTopo->setContentsMargins(0, 0, 8, 0);
   Banner = new QLabel(PTopo);
   Banner->setPixmap(DesenhaBanner());
+  SbSobre = new QToolButton(PTopo);
+  SbSobre->setObjectName(QStringLiteral("SbSobre"));
+  SbSobre->setText(QStringLiteral("Sobre"));
+  SbSobre->setToolTip(QString::fromUtf8("Versão do programa"));
+  SbSobre->setMinimumSize(64, 36);
   SbSair = new QToolButton(PTopo);
   SbSair->setObjectName(QStringLiteral("SbSair"));
   SbSair->setText(QStringLiteral("Sair"));
@@ -94,6 +99,7 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   SbSair->setMinimumSize(64, 36);
   lTopo->addWidget(Banner);
   lTopo->addStretch();
+  lTopo->addWidget(SbSobre);
   lTopo->addWidget(SbSair);
   raiz->addWidget(PTopo);
 
@@ -171,6 +177,7 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   connect(SmLogErros, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmLogErrosClick);
   connect(SmEntidades, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmEntidadesClick);
   connect(SbSair, &QToolButton::clicked, this, &TFRM_PRINCIPAL::SbSairClick);
+  connect(SbSobre, &QToolButton::clicked, this, &TFRM_PRINCIPAL::SbSobreClick);
   connect(AdvSmoothButton1, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_config_rec>(); });
   connect(AdvSmoothButton2, &QPushButton::clicked, this, [this] { AbreConfiguracao<TFrm_Catec>(); });
   connect(AdvSmoothButton6, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_catec_importa>(); });
@@ -278,6 +285,13 @@ void TFRM_PRINCIPAL::SmEntidadesClick() {
 }
 
 void TFRM_PRINCIPAL::SbSairClick() { close(); }
+
+void TFRM_PRINCIPAL::SbSobreClick() {
+  MostraMensagem(this,
+                 "Gerador CSV — SICOM\rVersão " + Versao_Programa() +
+                     "\rSICOM Versão Layout 1.7.1\r\r" + kEmpresa,
+                 "Sobre", Icone::Informacao);
+}
 
 void TFRM_PRINCIPAL::ExecucaoAlterada(bool executando) {
   RzGroupBar1->setEnabled(!executando);

@@ -25,6 +25,7 @@ class TFRM_PRINCIPAL : public QMainWindow {
   // Controls, by the names the rest of the program and the tests use.
   QWidget* PTopo = nullptr;
   QLabel* Banner = nullptr;
+  QToolButton* SbSobre = nullptr;  // the program's name and version
   QToolButton* SbSair = nullptr;
   QToolBox* RzGroupBar1 = nullptr;  // two groups, one open at a time
   QPushButton* SmGeraTXT = nullptr;
@@ -61,6 +62,7 @@ class TFRM_PRINCIPAL : public QMainWindow {
   void SmLogErrosClick();
   void SmEntidadesClick();
   void SbSairClick();
+  void SbSobreClick();
   // The generation window reports the start and the end of a run.
   void ExecucaoAlterada(bool executando);
 

@@ -148,6 +148,21 @@ TEST_F(JanelaTest, JanelaPrincipalConectaEMostraExercicioEVersao) {
   EXPECT_TRUE(w.PCenter->isVisible());
 }
 
+TEST_F(JanelaTest, JanelaPrincipalSobreMostraAVersao) {
+  TFRM_PRINCIPAL w;
+  w.show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(caixas_.empty());
+  ASSERT_EQ(w.SbSobre->parentWidget(), w.PTopo);
+  w.SbSobre->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, "Gerador CSV — SICOM\rVersão " + Versao_Programa() +
+                                  "\rSICOM Versão Layout 1.7.1\r\rQuarvela S/C Ltda. - Software");
+  EXPECT_EQ(caixas_[0].titulo, "Sobre");
+  EXPECT_EQ(caixas_[0].icone, Icone::Informacao);
+  EXPECT_EQ(Versao_Programa(), GERADOR_VERSAO);  // the project's version, all four parts
+}
+
 TEST_F(JanelaTest, JanelaPrincipalTrocaJanelaFilhaELiberaAAnterior) {
   TFRM_GERA_TXT* g1 = AbreGeracao();
   ASSERT_NE(g1, nullptr);
