@@ -28,3 +28,6 @@ if command -v clang++ > /dev/null; then
       || { tail -40 "build-fuzz/$alvo.log"; exit 1; }
   done
 fi
+
+# The Debian package, built from build/ and checked (contents, control fields, menu entry).
+bash scripts/pacote.sh

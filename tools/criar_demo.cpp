@@ -1,6 +1,8 @@
 // Builds the demo municipality: gerador-demo PASTA  (writes PASTA/tavo.ini and the database).
+// Installed as gerador-csv-demo.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "data/conexao.h"
 #include "db/banco.h"
@@ -8,7 +10,11 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "Uso: gerador-demo PASTA\n");
+    const std::string nome = std::filesystem::path(argc > 0 ? argv[0] : "gerador-demo").filename().string();
+    std::fprintf(stderr,
+                 "Uso: %s PASTA\n"
+                 "(a pasta ~/.config/gerador-csv é onde o programa instalado procura o tavo.ini)\n",
+                 nome.c_str());
     return 1;
   }
   try {
