@@ -31,8 +31,9 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 [ "$(campo Version)" = "$versao" ] || falha "Version $(campo Version), esperada $versao (project() do CMakeLists.txt)"
 [ "$(campo Architecture)" = "$arq" ] || falha "Architecture: $(campo Architecture)"
 [[ "$(campo Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || falha "Maintainer sem nome e e-mail: $(campo Maintainer)"
-campo Description | head -1 | grep -q 'SICOM' || falha "Description sem o resumo"
-[ "$(campo Description | wc -l)" -ge 2 ] || falha "Description sem o texto longo"
+descricao=$(campo Description)
+[[ "${descricao%%$'\n'*}" == *SICOM* ]] || falha "Description sem o resumo"
+[ "$(wc -l <<< "$descricao")" -ge 2 ] || falha "Description sem o texto longo"
 depends=$(campo Depends)
 # Named: opened by name at run time. Computed from the binaries: the rest.
 nomes=$(tr ',|' '\n\n' <<< "$depends" | sed 's/^ *//; s/[ (].*//')
@@ -55,7 +56,8 @@ fora=$(awk '{print $6}' <<< "$lista" | grep -Ev '^\./(usr/?.*)?$' || true)
 [ -z "$fora" ] || falha "arquivos fora de /usr: $fora"
 donos=$(awk '$2 != "root/root" {print $6}' <<< "$lista")
 [ -z "$donos" ] || falha "arquivos que não são de root/root: $donos"
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq '(conffiles|preinst|postinst|prerm|postrm)$' \
+controle=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+grep -Eq '(conffiles|preinst|postinst|prerm|postrm)$' <<< "$controle" \
   && falha "o pacote tem scripts ou arquivos de configuração (conffiles)"
 
 # What is inside, unpacked.
@@ -69,14 +71,16 @@ for linha in 'Name=Gerador CSV — SICOM' 'Exec=gerador-csv ok' 'Icon=gerador-cs
 done
 LC_ALL=C grep -q '^Comment=.*[^ -~]' "$entrada" || falha "entrada do menu sem comentário em português (acentuado)"
 for t in "${tamanhos[@]}"; do
-  file -b "$tmp/usr/share/icons/hicolor/${t}x${t}/apps/gerador-csv.png" | grep -q "^PNG image data, $t x $t," \
-    || falha "ícone de ${t}x${t} não é um PNG desse tamanho"
+  tipo=$(file -b "$tmp/usr/share/icons/hicolor/${t}x${t}/apps/gerador-csv.png")
+  [[ "$tipo" == "PNG image data, $t x $t,"* ]] || falha "ícone de ${t}x${t} não é um PNG desse tamanho: $tipo"
 done
 for p in gerador-csv gerador-csv-demo; do
   b="$tmp/usr/bin/$p"
   [ -x "$b" ] || { falha "$p não é executável"; continue; }
-  file -b "$b" | grep -q 'ELF.*, stripped' || falha "$p não é um ELF sem símbolos: $(file -b "$b")"
-  readelf -d "$b" | grep -Eq 'R(UN)?PATH' && falha "$p leva um RPATH: $(readelf -d "$b" | grep -E 'R(UN)?PATH')"
+  tipo=$(file -b "$b")
+  [[ "$tipo" == ELF*", stripped" ]] || falha "$p não é um ELF sem símbolos: $tipo"
+  caminhos=$(readelf -d "$b" | grep -E 'R(UN)?PATH' || true)
+  [ -z "$caminhos" ] || falha "$p leva um RPATH: $caminhos"
 done
 saida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/usr/bin/gerador-csv" --version) \
   || falha "gerador-csv --version terminou com erro"
