@@ -114,7 +114,7 @@ void GeraTxt::AMDISPENSA() {
     auto falta = [&](const char* mensagem, const std::string& prefixo) {
       Log("DISPENSA", mensagem, cliente.registro, licitacao::Dica(prefixo, cliente, numlic));
     };
-    const Identificacao id = Identifica(c, "exercicioprocesso", "nroprocesso");
+    const Identificacao id = Identifica(*this, c, "exercicioprocesso", "nroprocesso");
     const std::string tipo = c("tipoprocesso").AsString();
     const std::string abertura = Data8(c("dtabertura"));
     if (abertura.empty())

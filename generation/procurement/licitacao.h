@@ -32,8 +32,8 @@ struct Identificacao {
 
 // The identification of the current row, read from its columns `codorgao`, `codunidade` and
 // the two named ones.
-inline Identificacao Identifica(CamposDe& c, const char* exercicio, const char* numero) {
-  return {GeraTxt::CodigoOrgao(c("codorgao")), c("codunidade").AsString(), c(exercicio).AsString(),
+inline Identificacao Identifica(GeraTxt& g, CamposDe& c, const char* exercicio, const char* numero) {
+  return {g.CodigoOrgao(c("codorgao")), c("codunidade").AsString(), c(exercicio).AsString(),
           c(numero).AsString()};
 }
 
