@@ -129,6 +129,21 @@ TEST_F(ExecucaoTest, MensalCompletoGeraIdeOrgaoEZip) {
   EXPECT_EQ(xml.find("<ROW "), std::string::npos);
 }
 
+// The status list shows the monthly files in the order of the run's table: the procurement
+// files before CONTRATOS, CTB and CAIXA.
+TEST_F(ExecucaoTest, MensalNaOrdemDaTabela) {
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
+  std::vector<std::string> arquivos;
+  for (const auto& l : ui_.linhas) arquivos.push_back(l.arquivo);
+  const std::vector<std::string> esperado = {
+      "IDE.CSV",       "ORGAO.CSV",   "REC.CSV",      "ARC.CSV",     "LAO.CSV",     "AOC.CSV",       "REGLIC.CSV",
+      "ABERLIC.CSV",   "RESPLIC.CSV", "HABLIC.CSV",   "JULGLIC.CSV", "HOMOLIC.CSV", "PARELIC.CSV",   "REGADESAO.CSV",
+      "DISPENSA.CSV",  "CONTRATOS.CSV", "CTB.CSV",    "CAIXA.CSV",   "EMP.CSV",     "ANL.CSV",       "RSP.CSV",
+      "LQD.CSV",       "ALQ.CSV",     "EXT.CSV",      "OPS.CSV",     "AOP.CSV",     "NTF.CSV",       "CVC.CSV",
+      "DDC.CSV",       "PARPPS.CSV",  "DCLRF.CSV"};
+  EXPECT_EQ(arquivos, esperado);
+}
+
 TEST_F(ExecucaoTest, EntidadeSemNadaPreenchidoRegistraCadaFalta) {
   g_.edEmpresa = "2";
   ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
