@@ -607,6 +607,11 @@ void GeraTxt::OrgaoNaoNumerico(const std::string& valor) {
             "\" GRAVADO COMO \"00\" NA LINHA " + std::to_string(linha) + " DO ARQUIVO " + nomeAtual_ + ". ",
         linha, Dica(dica, nome));
   };
+  // Looked up once per run and value, whatever the number of rows that carry it.
+  const std::string chaveValor = "VALOR " + valor;
+  for (const auto& k : orgaosLogados_)
+    if (k == chaveValor) return;
+  orgaosLogados_.push_back(chaveValor);
   // The column may be a text column in this database: compared as text.
   std::string literal = "'";
   for (char ch : valor) {
@@ -624,7 +629,7 @@ void GeraTxt::OrgaoNaoNumerico(const std::string& valor) {
     const std::string empresa = entidades.FieldByName("EMPRESA").AsString();
     registra("EMPRESA " + empresa, " DA ENTIDADE " + empresa, entidades.FieldByName("NOME").AsString());
   }
-  if (!achou) registra(valor, "", LeInstalacao(DM).nome);
+  if (!achou) registra("SEM ENTIDADE " + valor, "", LeInstalacao(DM).nome);
 }
 
 std::string GeraTxt::TipoOrgao(int tipo) {

@@ -295,8 +295,8 @@ class GeraTxt {
   long long linhasDaExecucao_ = 0;
   std::string arquivoZip_;
   bool compactacaoFalhou_ = false;
-  // The organ codes already logged as not a number in this run ("EMPRESA n" of the entity
-  // that holds it, or the value itself when no entity does).
+  // The organ codes that are not a number already seen in this run: "VALOR v" for each value
+  // looked up, "EMPRESA n" for each entity logged ("SEM ENTIDADE v" when none holds it).
   std::vector<std::string> orgaosLogados_;
 
   // writer state
