@@ -137,7 +137,8 @@ std::vector<Dataset*> ConsultasDoArquivo(TDM& dm, const std::string& arquivo) {
   if (arquivo == "CTB.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
   if (arquivo == "CAIXA.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
   if (arquivo == "RSP.CSV") return {&dm.cds_aux, &dm.cds_aux2};
-  if (arquivo == "CONTRATOS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4, &dm.cds_aux5};
+  if (arquivo == "CONTRATOS.CSV")
+    return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4, &dm.cds_aux5, &dm.cds_aux6};
   if (arquivo == "NTF.CSV") return {&dm.cds_aux};
   if (arquivo == "CVC.CSV") return {&dm.cds_aux, &dm.cds_aux1, &dm.cds_aux2};
   // procurement: the main query and the child queries fetched once per file

@@ -3,7 +3,9 @@
 namespace gerador {
 
 // Contracts, invoices and the fleet of the demo municipality in March 2012: a works
-// contract with its allocations, an amendment and a rescission, a rental; invoices of the
+// contract with its allocations, an amendment and a rescission, a rental, and a cleaning
+// contract signed in February whose term is extended in March (its amendment goes into
+// March's file without the contract's record 10, sent in February's); invoices of the
 // March liquidations; the city hall's car, a school bus and a machine with their fuel, parts
 // and services paid in March and their school trips, and the chamber's car.
 std::string DadosDemoContratos() {
@@ -28,6 +30,15 @@ INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, NPROL
   'FORNECIMENTO DE MATERIAL DE EXPEDIENTE', 'MATERIAL', '2012-03-08', '2012-12-31', 12000, '5',
   'CONTRA ENTREGA', '5%', '0,1% AO DIA', '01', '2012-03-09', 'MURAL DA PREFEITURA', '2012-03-30', '2');
 INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA, CODLO, CFPRO) VALUES ('022/2012', 9001, '010201', '04.122.0002.2001');
+INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, NPROLI, TIPOCO, OBJETO, OBJETI, VIGENI, VIGENF,
+  VALCON, REGEXE, FORPAG, MULTA_RESCISORIA, MULTA_INADIMPLENCIA, GARANT, DTPUBL, VEICPUB)
+  VALUES ('012/2012', 1, '2012-02-10', 9001, 'JOSÉ CARLOS PREFEITO', '123.456.789-09', '0001/2012', '02',
+  'LIMPEZA DAS ESCOLAS MUNICIPAIS', 'SERVIÇO', '2012-02-13', '2012-03-31', 21000, '4',
+  'MENSAL APÓS O ATESTE', '10%', '0,2% AO DIA', '01', '2012-02-11', 'MURAL DA PREFEITURA');
+INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA, CODLO, CFPRO) VALUES ('012/2012', 9002, '010501', '12.361.0010.2010');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR, DATAENCERRAMENTO, DTPUBLICACAO, VEIC_PUBLICACAO)
+  VALUES ('012/2012', 1, 'PRORROGAÇÃO ATÉ O FIM DO SEMESTRE LETIVO', '2012-03-22', 10500, '2012-06-30', '2012-03-23',
+  'MURAL DA PREFEITURA');
 INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, TIPOCO, OBJETO, OBJETI, VIGENI, VIGENF, VALCON,
   DTPUBL, VEICPUB)
   VALUES ('023/2012', 1, '2012-03-15', 9002, 'JOSÉ CARLOS PREFEITO', '123.456.789-09', '04',

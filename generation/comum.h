@@ -41,6 +41,35 @@ inline std::string LiteralFiltro(const std::string& texto) {
   return s + "'";
 }
 
+// Narrows `filhos`, a child query fetched once for the whole file, to the rows whose `campo`
+// equals the parent's key, and goes to its first row. The key goes into the filter as a
+// quoted literal whatever characters it holds (an integer key compares as a number all the
+// same). The filter is set before the query first opens, so that no filter left from another
+// query is ever applied to it. `extra` adds further conditions (" AND codcomiss = 3").
+inline void FiltraFilhos(Dataset& filhos, const std::string& campo, const std::string& chave,
+                         const std::string& extra = {}) {
+  filhos.SetFilter(" " + campo + " = " + LiteralFiltro(chave) + extra + " ");
+  filhos.SetFiltered(true);
+  if (!filhos.Active()) filhos.Open();
+  filhos.First();
+}
+
+inline void FiltraFilhos(Dataset& filhos, const std::string& campo, int64_t chave, const std::string& extra = {}) {
+  FiltraFilhos(filhos, campo, std::to_string(chave), extra);
+}
+
+// A query text with its markers filled: every "{entidade}" becomes `entidade` and every
+// "{mes}" `mes` (the two-digit reference month), so that a generator keeps its query texts
+// as constants.
+inline std::string PreencheConsulta(std::string texto, const std::string& entidade, const std::string& mes) {
+  for (const auto& [marca, valor] : {std::pair<std::string, const std::string&>{"{entidade}", entidade},
+                                     std::pair<std::string, const std::string&>{"{mes}", mes}}) {
+    for (size_t p = texto.find(marca); p != std::string::npos; p = texto.find(marca, p + valor.size()))
+      texto.replace(p, marca.size(), valor);
+  }
+  return texto;
+}
+
 // A field of the current row compared with `campo` of another dataset in a filter, NULL
 // matching NULL: " campo IS NULL " or " campo = 'value' ".
 inline std::string IgualNulo(const std::string& campo, const Campo& valor) {

@@ -156,6 +156,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   linhasDaExecucao_ = 0;
   arquivoZip_.clear();
   compactacaoFalhou_ = false;
+  orgaosLogados_.clear();
   DM.CriaLogErros();
   DM.CriaNomesArquivos();
   // A run stopped in the middle of a file (cancelled or failed) leaves the filters of its
@@ -582,10 +583,53 @@ std::string GeraTxt::CodigoOrgao(const Campo& codaudesp) {
     v = codaudesp.AsInteger();
   } catch (const ErroConversao&) {
     v = 0;
+    if (!Trim(codaudesp.AsString()).empty()) OrgaoNaoNumerico(codaudesp.AsString());
   }
   std::string s = std::to_string(v < 0 ? -v : v);
   if (s.size() < 2) s = std::string(2 - s.size(), '0') + s;
   return v < 0 ? "-" + s : s;
+}
+
+// An organ code that is not a number is written "00", which the court refuses as "not
+// informed": the entities that hold it are named in the log, each once per run, so that the
+// code is corrected in the entity window. A value that no entity holds (read from another
+// table) is logged once per run under the installation's name.
+void GeraTxt::OrgaoNaoNumerico(const std::string& valor) {
+  const std::string arquivo = nomeAtual_.size() > 4 ? nomeAtual_.substr(0, nomeAtual_.size() - 4) : nomeAtual_;
+  const std::string dica = "INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE \rENTIDADE:  ";
+  const int linha = linhasEscritas_ + 1;
+  auto registra = [&](const std::string& chave, const std::string& entidade, const std::string& nome) {
+    for (const auto& k : orgaosLogados_)
+      if (k == chave) return;
+    orgaosLogados_.push_back(chave);
+    Log(arquivo,
+        "CÓDIGO DO ÓRGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO NUMÉRICO" + entidade + ": \"" + QuebrasVisiveis(valor) +
+            "\" GRAVADO COMO \"00\" NA LINHA " + std::to_string(linha) + " DO ARQUIVO " + nomeAtual_ + ". ",
+        linha, Dica(dica, nome));
+  };
+  // Looked up once per run and value, whatever the number of rows that carry it.
+  const std::string chaveValor = "VALOR " + valor;
+  for (const auto& k : orgaosLogados_)
+    if (k == chaveValor) return;
+  orgaosLogados_.push_back(chaveValor);
+  // The column may be a text column in this database: compared as text.
+  std::string literal = "'";
+  for (char ch : valor) {
+    literal.push_back(ch);
+    if (ch == '\'') literal.push_back('\'');
+  }
+  literal.push_back('\'');
+  Dataset entidades("orgao_nao_numerico", &DM.Conexao);
+  entidades.SetCommandText("select EMPRESA, NOME from TABEMPRESA where cast(CODAUDESP as varchar(60)) = " + literal +
+                           " order by EMPRESA");
+  entidades.Open();
+  bool achou = false;
+  for (entidades.First(); !entidades.Eof(); entidades.Next()) {
+    achou = true;
+    const std::string empresa = entidades.FieldByName("EMPRESA").AsString();
+    registra("EMPRESA " + empresa, " DA ENTIDADE " + empresa, entidades.FieldByName("NOME").AsString());
+  }
+  if (!achou) registra("SEM ENTIDADE " + valor, "", LeInstalacao(DM).nome);
 }
 
 std::string GeraTxt::TipoOrgao(int tipo) {

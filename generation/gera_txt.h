@@ -107,8 +107,10 @@ class GeraTxt {
   // The working year as the installation row holds it (CADCLI.MEXER): its first four
   // characters are digits, not "0000".
   static bool AnoValido(const std::string& ano);
-  // Organ code: the integer with at least two digits ("00" for NULL or 0).
-  static std::string CodigoOrgao(const Campo& codaudesp);
+  // Organ code: the integer with at least two digits ("00" for NULL or 0). A code that is
+  // not a number is written "00" too, and logged under the current file once per run and
+  // entity, with the hint of the entity window.
+  std::string CodigoOrgao(const Campo& codaudesp);
   // Organ type of TABEMPRESA.TIPO ("" for an unknown type).
   static std::string TipoOrgao(int tipo);
   // Municipality code: "0" and the court's code of the chosen row, zero-padded to four
@@ -280,6 +282,7 @@ class GeraTxt {
   void ConfirmaPacote(ResultadoCompactacao& pacote);
   void CampoAlterado(size_t campo, const std::string& valor, const std::string& gravado);
   void FechaArquivoAberto();
+  void OrgaoNaoNumerico(const std::string& valor);
 
   InterfaceExecucao& ui_;
   int cancelar_ = 0;
@@ -292,6 +295,9 @@ class GeraTxt {
   long long linhasDaExecucao_ = 0;
   std::string arquivoZip_;
   bool compactacaoFalhou_ = false;
+  // The organ codes that are not a number already seen in this run: "VALOR v" for each value
+  // looked up, "EMPRESA n" for each entity logged ("SEM ENTIDADE v" when none holds it).
+  std::vector<std::string> orgaosLogados_;
 
   // writer state
   std::FILE* arquivo_ = nullptr;

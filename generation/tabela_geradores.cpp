@@ -1,5 +1,9 @@
-// The generators of each document kind, in run order. A generator not listed here is not
-// called; adding one is one line.
+// The generators of each document kind, in run order: the order in which the accountant sees
+// the files in the status list and in the archive. A generator not listed here is not called;
+// adding one is one line. Of the monthly files only CTB writes to the database: it numbers the
+// bank accounts in the relationship table and fills an account's empty current-account column
+// from its number, which OPS then reads for its payment documents; CTB therefore stays before
+// OPS. No other file reads what another one wrote.
 #include "generation/gera_txt.h"
 
 namespace gerador {
@@ -27,9 +31,6 @@ const std::vector<DefGerador>& TabelaGeradores() {
       {1, "ARC", [](GeraTxt& g) { g.AMARC(g.mesReferencia); }},
       {1, "LAO", [](GeraTxt& g) { g.AMLAO(); }},
       {1, "AOC", [](GeraTxt& g) { g.AMAOC(); }},
-      {1, "CTB", [](GeraTxt& g) { g.AMCTB(); }},
-      {1, "CAIXA", [](GeraTxt& g) { g.AMCAIXA(); }},
-      {1, "CONTRATOS", [](GeraTxt& g) { g.AMCONTRATOS(); }},
       {1, "REGLIC", [](GeraTxt& g) { g.AMREGLIC(); }},
       {1, "ABERLIC", [](GeraTxt& g) { g.AMABERLIC(); }},
       {1, "RESPLIC", [](GeraTxt& g) { g.AMRESPLIC(); }},
@@ -39,6 +40,9 @@ const std::vector<DefGerador>& TabelaGeradores() {
       {1, "PARELIC", [](GeraTxt& g) { g.AMPARELIC(); }},
       {1, "REGADESAO", [](GeraTxt& g) { g.AMREGADESAO(); }},
       {1, "DISPENSA", [](GeraTxt& g) { g.AMDISPENSA(); }},
+      {1, "CONTRATOS", [](GeraTxt& g) { g.AMCONTRATOS(); }},
+      {1, "CTB", [](GeraTxt& g) { g.AMCTB(); }},
+      {1, "CAIXA", [](GeraTxt& g) { g.AMCAIXA(); }},
       {1, "EMP", [](GeraTxt& g) { g.AMEMP(); }},
       {1, "ANL", [](GeraTxt& g) { g.AMANL(); }},
       {1, "RSP", [](GeraTxt& g) { g.AMRSP(); }},

@@ -102,12 +102,9 @@ void GeraTxt::AMEMP() {
                   cpfOrdenador});
     EscreveLinha({"11", codunidade, numero, texto("codfonterecursos"), valor});
 
-    if (!reforcos.Active()) reforcos.Open();
     const Campo chave = ce("pkemp");
     if (!chave.IsNull()) {
-      reforcos.SetFilter(" pkempa3 = " + std::to_string(chave.AsInteger()) + " ");
-      reforcos.SetFiltered(true);
-      for (reforcos.First(); !reforcos.Eof() && !Cancelado(); reforcos.Next()) {
+      for (FiltraFilhos(reforcos, "pkempa3", chave.AsInteger()); !reforcos.Eof() && !Cancelado(); reforcos.Next()) {
         const std::string empenho = cr("nroempenho3").AsString();
         const std::string valorReforco = Valor2(cr("vlreforco").AsFloat());
         if (valorReforco == "000")

@@ -19,10 +19,8 @@ void EscreveRegistros12(GeraTxt& g, Dataset& competencias, CamposDe& cc, const C
   if (chave.IsNull()) return;
   const int64_t pkemp = chave.AsInteger();
   if (!escritos.insert(pkemp).second) return;
-  if (!competencias.Active()) competencias.Open();
-  competencias.SetFilter(" codreduzido2 = " + std::to_string(pkemp) + " ");
-  competencias.SetFiltered(true);
-  for (competencias.First(); !competencias.Eof() && !g.Cancelado(); competencias.Next()) {
+  for (FiltraFilhos(competencias, "codreduzido2", pkemp); !competencias.Eof() && !g.Cancelado();
+       competencias.Next()) {
     g.EscreveLinha({"12", cc("codreduzido2").AsString(),
                     cc("mescompetencia").AsString(),
                     cc("exerciciocompetencia").AsString(),

@@ -128,14 +128,8 @@ void GeraTxt::AMCVC() {
   CamposDe c(veiculos), cg(gastos), cv(viagens);
   auto texto = [&](const char* campo) { return c(campo).AsString(); };
   auto livre = [&](const char* campo, size_t n) { return Corta(LimpaTexto(texto(campo)), n); };
-  // The rows of the current vehicle (the filter set before the query first opens, so that no
-  // filter left from another query is applied).
-  auto porPlaca = [&](Dataset& ds, const std::string& placa) {
-    ds.SetFilter(" placa = " + LiteralFiltro(placa) + " ");
-    ds.SetFiltered(true);
-    if (!ds.Active()) ds.Open();
-    ds.First();
-  };
+  // The rows of the current vehicle.
+  auto porPlaca = [&](Dataset& ds, const std::string& placa) { FiltraFilhos(ds, "placa", placa); };
 
   // A cancelled run leaves no filter behind: the next run opens these datasets with other
   // queries.

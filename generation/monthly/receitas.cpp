@@ -108,12 +108,9 @@ void GeraTxt::AMREC(const std::string& /*mes*/) {
                   Valor2(cr("vlarrecadado").AsFloat()),
                   Valor2(cr("vlacufonmesant").AsFloat())});
 
-    if (!fontes.Active()) fontes.Open();
     const Campo ficha = cr("FICHA");
     if (!ficha.IsNull()) {
-      fontes.SetFilter(" FICHA2 = " + std::to_string(ficha.AsInteger()) + " ");
-      fontes.SetFiltered(true);
-      for (fontes.First(); !fontes.Eof() && !Cancelado(); fontes.Next()) {
+      for (FiltraFilhos(fontes, "FICHA2", ficha.AsInteger()); !fontes.Eof() && !Cancelado(); fontes.Next()) {
         EscreveLinha({"11", Somente_Numeros(cf("CODRECEITA2").AsString()),
                       Somente_Numeros(cf("codfonte").AsString()),
                       Valor2(cf("vlarrecadadofonte").AsFloat()),

@@ -85,7 +85,7 @@ void GeraTxt::AMABERLIC() {
     const std::string numlic = c("numlic").AsString();
     const std::string dica = licitacao::Dica(prefixo, cliente, numlic);
     auto falta = [&](const char* mensagem) { Log("ABERLIC", mensagem, cliente.registro, dica); };
-    const Identificacao id = Identifica(c, "exerciciolicitacao", "nroprocessolicitatorio");
+    const Identificacao id = Identifica(*this, c, "exerciciolicitacao", "nroprocessolicitatorio");
 
     const std::string modalidade = Corta(Trim(c("codmodalidadelicitacao").AsString()), 1);
     const std::string nroModalidade = c("nromodalidade").AsString();
@@ -122,8 +122,14 @@ void GeraTxt::AMABERLIC() {
                   OuBranco(Texto(c("clausulaprorrogacao"), 250)), unidadePrazo, prazo, pagamento, " ", "2"});
 
     for (FiltraProcesso(itens, numlic); !itens.Eof() && !Cancelado(); itens.Next()) {
-      const std::string lote = LoteNumerico(ci("nrolote"));
+      bool loteNumerico = true;
+      const std::string lote = LoteNumerico(ci("nrolote"), &loteNumerico);
       const std::string item = ci("nroitem").AsString();
+      if (!loteNumerico)
+        Log("ABERLIC",
+            "LOTE DO ITEM " + item + " DA LICITAÇÃO " + id.numero + "/" + id.exercicio + " NÃO NUMÉRICO: \"" + lote +
+                "\" GRAVADO COMO TEXTO NOS REGISTROS 11 E 12. ",
+            cliente.registro, dica);
       const std::string descricao = Texto(ci("dscitem"), 50);
       const std::string preco = Valor4(RealOuZero(*this, ci("vlcotprecosunitario")));
       // Without a price there was no quotation: its date is not written.

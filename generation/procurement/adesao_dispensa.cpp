@@ -16,15 +16,81 @@ void GeraTxt::AMREGADESAO() {
 
 namespace {
 
+// ---------------------------------------------------------------- the queries of DISPENSA.CSV
+// Markers: {entidade} the entity number, {mes} the two-digit reference month.
+
 // The waivers ("DIS") and unenforceability cases ("INE") of the entity whose notice date falls
 // in the month of the working year and that are no price registrations (`a`, a CADLIC row).
 // The value limits are the main query's; the child queries take this wider set and are
 // narrowed to each process written.
-std::string DispensasDoMes(const std::string& entidade, const std::string& mes) {
-  return " (substring(a.modlic from 1 for 3) = 'DIS' or substring(a.modlic from 1 for 3) = 'INE') and "
-         "a.registropreco = 'N' and extract(year from a.datae) = (select mexer from cadcli) and "
-         "extract(month from a.datae) = " + mes + " and a.empresa = " + entidade + " ";
-}
+const std::string kDispensasDoMes =
+    " (substring(a.modlic from 1 for 3) = 'DIS' or substring(a.modlic from 1 for 3) = 'INE') and "
+    "a.registropreco = 'N' and extract(year from a.datae) = (select mexer from cadcli) and "
+    "extract(month from a.datae) = {mes} and a.empresa = {entidade} ";
+
+// Record 10 (cds_aux): a waiver is written when the allocation of its item 1 foresees more
+// than 8,000.00, an unenforceability case above 15,000.00.
+const std::string kProcessos =
+    "select a.numlic, orgao1.codaudesp as codorgao, ccusto1.orgao || '000' as codunidade, "
+    "a.ano as exercicioprocesso, a.processo as nroprocesso, "
+    "case when substring(a.modlic from 1 for 3) = 'DIS' then '1' when substring(a.modlic from 1 for 3) = 'INE' "
+    "then '2' end as tipoprocesso, a.dtenv as dtabertura, "
+    "case when a.obra = 'S' then '1' else '2' end as naturezaobjeto, a.discr as objeto, "
+    "a.dtpub as dtpublicacaotermoratificacao, a.tipopubl as veiculopublicacao "
+    "from cadlic a " + licitacao::JuncaoItem1("a") +
+    "left join cadpro_ficha_prevista cfp on (cfp.numlic = item1.numlic and cfp.ficha = item1.ficha) "
+    "where ((substring(a.modlic from 1 for 3) = 'DIS' and cfp.valor > 8000.00) or "
+    "(substring(a.modlic from 1 for 3) = 'INE' and cfp.valor > 15000.00)) and " + kDispensasDoMes + "order by 1";
+
+// The children of every process of the month, fetched once and narrowed to each process.
+// Record 11 (cds_aux1), the opinion: its author and the address of the entity of item 1, when
+// that entity is the run's and the process is of the working year.
+const std::string kParecer =
+    "select a.numlic, case when a.parecerresptpdoc = 'C' then a.parecerrespdoc else ' ' end as nrocpfresp, "
+    "a.parecerresp as nomeresp, orgao1.endereco as logradouro, orgao1.bairro as bairrologra, "
+    "(select est from cadcli) as ufcidadelogra, orgao1.cep as ceplogra, orgao1.fone as telefone, "
+    "orgao1.email_empresa as email "
+    "from cadlic a " + licitacao::JuncaoItem1("a") +
+    "where a.ano = (select mexer from cadcli) and orgao1.empresa = {entidade} and " + kDispensasDoMes +
+    "order by 1";
+
+// Record 12 (cds_aux2): the items.
+const std::string kItens =
+    "select a.numlic, i.item as nroitem, b.disc1 as dscitem, i.vamed1 as vlcotprecosunitario "
+    "from cadprolic i join cadlic a on (a.numlic = i.numlic) left join cadest b on (b.cadpro = i.cadpro) "
+    "where " + kDispensasDoMes + "order by 1, 2";
+
+// Record 13 (cds_aux3): the allocations of the items, with the amount foreseen for each.
+const std::string kDotacoes =
+    "select distinct a.numlic, te.codaudesp as codorgaoresp, d.orgao || '0' || d.unidade as codunidaderesp, "
+    "d.funcao as codfuncao, d.subfuncao as codsubfuncao, d.programa as codprograma, d.projativ as idacao, "
+    "substring(tc.cod_tce from 1 for 6) as elementodespesa, e.foncodigotce as codfontrecursos, "
+    "cfp.valor as vlrecurso "
+    "from cadprolic b join cadlic a on (a.numlic = b.numlic) "
+    "left join desdis d on (d.ficha = b.ficha) left join tabempresa te on (te.empresa = d.empresa) "
+    "left join tabcatec tc on (d.categoria = tc.categoria and d.grupo = tc.grupo and d.modalidade = tc.modalidade "
+    "and d.elemento = tc.elemento and d.desdobro = tc.desdobro) "
+    "left join foncodigo e on (e.foncodigo = d.foncodigo) "
+    "left join cadpro_ficha_prevista cfp on (cfp.numlic = b.numlic and cfp.ficha = b.ficha) "
+    "where b.ficha is not null and " + kDispensasDoMes + "order by 1, 3, 4, 5, 6, 7, 8, 9, 10, 2";
+
+// Record 14 (cds_aux4), the winners: each winning proposal of a qualified participant, with
+// the lot, number and quantity of the item it wins.
+const std::string kVencedores =
+    "select distinct a.numlic, p.codif, cp.item, "
+    "case when b.codtip = '01' then 2 when b.codtip = '02' then 1 end as tipodocumento, "
+    "b.insmf as nrodocumento, b.nome as nomrazaosocial, b.inest as nroinscricaoestadual, "
+    "b.uf as ufinscricaoestadual, di.docnumcrc as nrocertidaoreginss, di.dataemicrc as dtemissaocertidaoreginss, "
+    "di.datafim as dtvalidadecertidaoreginss, df.docnumcrc as nrocertidaoregfgts, "
+    "df.dataemicrc as dtemissaocertidaoregfgts, df.datafim as dtvalidadecertidaoregfgts, "
+    "i.lotelic as nrolote, i.item as nroitem, i.quan1 as quantidade, cp.vaun1 as vlitem "
+    "from prolic p join cadlic a on (a.numlic = p.numlic) "
+    "join cadpro cp on (cp.numlic = p.numlic and cp.codif = p.codif and cp.subem = 1) "
+    "left join cadprolic i on (i.numlic = cp.numlic and i.item = cp.item) "
+    "left join desfor b on (b.codif = p.codif) "
+    "left join desforcrc df on (df.codif = b.codif and df.codcrc = p.codcrc_fgts) "
+    "left join desforcrc di on (di.codif = b.codif and di.codcrc = p.codcrc_inss) "
+    "where p.status = 'A' and " + kDispensasDoMes + "order by 1, 3, 2";
 
 }  // namespace
 
@@ -32,71 +98,17 @@ void GeraTxt::AMDISPENSA() {
   Cria_Arquivo("DISPENSA", "DISPENSA OU INEXIGIBILIDADE");
   const std::string entidade = std::to_string(empresa);
   const Instalacao cliente = LeInstalacao(DM);
-  const std::string dispensas = DispensasDoMes(entidade, mesReferencia);
+  auto consulta = [&](const std::string& texto) { return PreencheConsulta(texto, entidade, mesReferencia); };
 
-  // A waiver is written when the allocation of its item 1 foresees more than 8,000.00, an
-  // unenforceability case above 15,000.00.
   Dataset& proc = DM.cds_aux;
-  const std::string consulta =
-      "select a.numlic, orgao1.codaudesp as codorgao, ccusto1.orgao || '000' as codunidade, "
-      "a.ano as exercicioprocesso, a.processo as nroprocesso, "
-      "case when substring(a.modlic from 1 for 3) = 'DIS' then '1' when substring(a.modlic from 1 for 3) = 'INE' "
-      "then '2' end as tipoprocesso, a.dtenv as dtabertura, "
-      "case when a.obra = 'S' then '1' else '2' end as naturezaobjeto, a.discr as objeto, "
-      "a.dtpub as dtpublicacaotermoratificacao, a.tipopubl as veiculopublicacao "
-      "from cadlic a " + JuncaoItem1("a") +
-      "left join cadpro_ficha_prevista cfp on (cfp.numlic = item1.numlic and cfp.ficha = item1.ficha) "
-      "where ((substring(a.modlic from 1 for 3) = 'DIS' and cfp.valor > 8000.00) or "
-      "(substring(a.modlic from 1 for 3) = 'INE' and cfp.valor > 15000.00)) and " + dispensas + "order by 1";
-
-  // The children of every process of the month, fetched once and narrowed to each process.
-  // The opinion: its author and the address of the entity of item 1, when that entity is the
-  // run's and the process is of the working year.
   Dataset& parecer = DM.cds_aux1;
-  parecer.SetCommandText(
-      "select a.numlic, case when a.parecerresptpdoc = 'C' then a.parecerrespdoc else ' ' end as nrocpfresp, "
-      "a.parecerresp as nomeresp, orgao1.endereco as logradouro, orgao1.bairro as bairrologra, "
-      "(select est from cadcli) as ufcidadelogra, orgao1.cep as ceplogra, orgao1.fone as telefone, "
-      "orgao1.email_empresa as email "
-      "from cadlic a " + JuncaoItem1("a") +
-      "where a.ano = (select mexer from cadcli) and orgao1.empresa = " + entidade + " and " + dispensas +
-      "order by 1");
   Dataset& itens = DM.cds_aux2;
-  itens.SetCommandText(
-      "select a.numlic, i.item as nroitem, b.disc1 as dscitem, i.vamed1 as vlcotprecosunitario "
-      "from cadprolic i join cadlic a on (a.numlic = i.numlic) left join cadest b on (b.cadpro = i.cadpro) "
-      "where " + dispensas + "order by 1, 2");
   Dataset& dotacoes = DM.cds_aux3;
-  dotacoes.SetCommandText(
-      "select distinct a.numlic, te.codaudesp as codorgaoresp, d.orgao || '0' || d.unidade as codunidaderesp, "
-      "d.funcao as codfuncao, d.subfuncao as codsubfuncao, d.programa as codprograma, d.projativ as idacao, "
-      "substring(tc.cod_tce from 1 for 6) as elementodespesa, e.foncodigotce as codfontrecursos, "
-      "cfp.valor as vlrecurso "
-      "from cadprolic b join cadlic a on (a.numlic = b.numlic) "
-      "left join desdis d on (d.ficha = b.ficha) left join tabempresa te on (te.empresa = d.empresa) "
-      "left join tabcatec tc on (d.categoria = tc.categoria and d.grupo = tc.grupo and d.modalidade = tc.modalidade "
-      "and d.elemento = tc.elemento and d.desdobro = tc.desdobro) "
-      "left join foncodigo e on (e.foncodigo = d.foncodigo) "
-      "left join cadpro_ficha_prevista cfp on (cfp.numlic = b.numlic and cfp.ficha = b.ficha) "
-      "where b.ficha is not null and " + dispensas + "order by 1, 3, 4, 5, 6, 7, 8, 9, 10, 2");
-  // The winners: each winning proposal of a qualified participant, with the lot, number and
-  // quantity of the item it wins.
   Dataset& vencedores = DM.cds_aux4;
-  vencedores.SetCommandText(
-      "select distinct a.numlic, p.codif, cp.item, "
-      "case when b.codtip = '01' then 2 when b.codtip = '02' then 1 end as tipodocumento, "
-      "b.insmf as nrodocumento, b.nome as nomrazaosocial, b.inest as nroinscricaoestadual, "
-      "b.uf as ufinscricaoestadual, di.docnumcrc as nrocertidaoreginss, di.dataemicrc as dtemissaocertidaoreginss, "
-      "di.datafim as dtvalidadecertidaoreginss, df.docnumcrc as nrocertidaoregfgts, "
-      "df.dataemicrc as dtemissaocertidaoregfgts, df.datafim as dtvalidadecertidaoregfgts, "
-      "i.lotelic as nrolote, i.item as nroitem, i.quan1 as quantidade, cp.vaun1 as vlitem "
-      "from prolic p join cadlic a on (a.numlic = p.numlic) "
-      "join cadpro cp on (cp.numlic = p.numlic and cp.codif = p.codif and cp.subem = 1) "
-      "left join cadprolic i on (i.numlic = cp.numlic and i.item = cp.item) "
-      "left join desfor b on (b.codif = p.codif) "
-      "left join desforcrc df on (df.codif = b.codif and df.codcrc = p.codcrc_fgts) "
-      "left join desforcrc di on (di.codif = b.codif and di.codcrc = p.codcrc_inss) "
-      "where p.status = 'A' and " + dispensas + "order by 1, 3, 2");
+  parecer.SetCommandText(consulta(kParecer));
+  itens.SetCommandText(consulta(kItens));
+  dotacoes.SetCommandText(consulta(kDotacoes));
+  vencedores.SetCommandText(consulta(kVencedores));
 
   const std::string prefixoManutencao = "VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - MANUTENÇÃO \rENTIDADE:  ";
   const std::string prefixoLicitacao = "VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO  \rENTIDADE:  ";
@@ -109,12 +121,12 @@ void GeraTxt::AMDISPENSA() {
   const std::string municipio = CodigoMunicipio();
   CamposDe c(proc), cp(parecer), ci(itens), cd(dotacoes), cv(vencedores);
 
-  GeraRegistros(proc, consulta, [&] {
+  GeraRegistros(proc, consulta(kProcessos), [&] {
     const std::string numlic = c("numlic").AsString();
     auto falta = [&](const char* mensagem, const std::string& prefixo) {
       Log("DISPENSA", mensagem, cliente.registro, licitacao::Dica(prefixo, cliente, numlic));
     };
-    const Identificacao id = Identifica(c, "exercicioprocesso", "nroprocesso");
+    const Identificacao id = Identifica(*this, c, "exercicioprocesso", "nroprocesso");
     const std::string tipo = c("tipoprocesso").AsString();
     const std::string abertura = Data8(c("dtabertura"));
     if (abertura.empty())

@@ -1,6 +1,6 @@
 // The judgement, homologation and opinion files of the procurement group: JULGLIC.CSV (every
 // proposal line of the processes of the month), HOMOLIC.CSV (the suppliers of each
-// homologated process and, once per process, its homologation and adjudication dates) and
+// homologated process with each item they proposed and, once per process, its homologation and adjudication dates) and
 // PARELIC.CSV (the legal opinion on each process that has a commission). These three take the
 // year of the process itself and the month of its notice date.
 #include <optional>
@@ -52,7 +52,7 @@ void GeraTxt::AMJULGLIC() {
     auto falta = [&](const char* mensagem, const std::string& prefixo) {
       Log("JULGLIC", mensagem, cliente.registro, licitacao::Dica(prefixo, cliente, numlic));
     };
-    const Identificacao id = Identifica(c, "exerciciolicitacao", "nroprocessolicitatorio");
+    const Identificacao id = Identifica(*this, c, "exerciciolicitacao", "nroprocessolicitatorio");
     const std::string documento = Somente_Numeros(c("nrodocumento").AsString());
     const std::string descricao = Corta(LimpaTexto(c("dscitem").AsString()), 250);
     const std::string preco = Valor4(RealOuZero(*this, c("vlcotprecosunitario")));
@@ -73,19 +73,23 @@ void GeraTxt::AMHOMOLIC() {
   Cria_Arquivo("HOMOLIC", "HOMOLOGAÇÃO DA LICITAÇÃO");
   const Instalacao cliente = LeInstalacao(DM);
 
-  // One row per supplier of a proposal of each homologated process, with the lot and number
-  // of the process's item 1 and the dates of the process's homologation and adjudication.
+  // One row per supplier and item of the proposals of each homologated process, with the lot
+  // of the supplier's own item (a process without proposals: its item 1's), and the dates of
+  // the process's homologation and adjudication; sorted by supplier and item.
   Dataset& hom = DM.cds_aux;
   const std::string consulta =
       "select distinct cl.numlic, p.codif, orgao1.codaudesp as codorgao, ccusto1.orgao || '000' as codunidade, "
       "cl.ano as exerciciolicitacao, cl.numero as nroprocessolicitatorio, "
       "case when df.codtip = '01' then 2 when df.codtip = '02' then 1 end as tipodocumento, "
-      "df.insmf as nrodocumento, item1.lotelic as nrolote, item1.item as nroitem, cl.valor1 as vlhomologacao, "
+      "df.insmf as nrodocumento, "
+      "case when p.numlic is null then item1.lotelic else itemp.lotelic end as nrolote, "
+      "case when p.numlic is null then item1.item else p.item end as nroitem, cl.valor1 as vlhomologacao, "
       "cl.dthom as dthomologacao, cl.dtadj as dtadjudicacao, cl.registropreco "
       "from cadlic cl " + JuncaoItem1("cl") +
       "left join cadpro p on (p.numlic = cl.numlic) left join desfor df on (df.codif = p.codif) "
+      "left join cadprolic itemp on (itemp.numlic = p.numlic and itemp.item = p.item) "
       "where cl.comp = '3' and cl.valor1 > 0 and " +
-      ProcessosDoAno("cl", std::to_string(empresa), mesReferencia) + "order by 1, 2";
+      ProcessosDoAno("cl", std::to_string(empresa), mesReferencia) + "order by 1, 2, 10";
 
   const std::string prefixoFornecedor = "VERIFICAR EM: MÓDULO CONTAS - CAD. AUXILIARES - FORNECEDOR \rENTIDADE:  ";
   const std::string prefixoLicitacao = "VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - MANUTENÇÃO \rENTIDADE:  ";
@@ -108,7 +112,7 @@ void GeraTxt::AMHOMOLIC() {
     auto falta = [&](const char* mensagem, const std::string& prefixo) {
       Log("HOMOLIC", mensagem, cliente.registro, licitacao::Dica(prefixo, cliente, numlic));
     };
-    const Identificacao id = Identifica(c, "exerciciolicitacao", "nroprocessolicitatorio");
+    const Identificacao id = Identifica(*this, c, "exerciciolicitacao", "nroprocessolicitatorio");
     const std::string documento = Somente_Numeros(c("nrodocumento").AsString());
     const std::string item = c("nroitem").AsString();
     if (documento.empty()) falta("CPF/CNPJ DO VENCEDOR DA LICITAÇÃO NÃO INFORMADO. ", prefixoFornecedor);
@@ -155,7 +159,7 @@ void GeraTxt::AMPARELIC() {
     auto falta = [&](const char* mensagem, const std::string& prefixo) {
       Log("PARELIC", mensagem, cliente.registro, licitacao::Dica(prefixo, cliente, numlic));
     };
-    const Identificacao id = Identifica(c, "exerciciolicitacao", "nroprocessolicitatorio");
+    const Identificacao id = Identifica(*this, c, "exerciciolicitacao", "nroprocessolicitatorio");
     const std::string cpf = Somente_Numeros(c("nrocpf").AsString());
     const std::string nome = Texto(c("nomrespparecer"), 50);
     const std::string logradouro = Texto(c("logradouro"), 75);

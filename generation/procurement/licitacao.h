@@ -32,8 +32,8 @@ struct Identificacao {
 
 // The identification of the current row, read from its columns `codorgao`, `codunidade` and
 // the two named ones.
-inline Identificacao Identifica(CamposDe& c, const char* exercicio, const char* numero) {
-  return {GeraTxt::CodigoOrgao(c("codorgao")), c("codunidade").AsString(), c(exercicio).AsString(),
+inline Identificacao Identifica(GeraTxt& g, CamposDe& c, const char* exercicio, const char* numero) {
+  return {g.CodigoOrgao(c("codorgao")), c("codunidade").AsString(), c(exercicio).AsString(),
           c(numero).AsString()};
 }
 
@@ -64,24 +64,25 @@ inline std::string Valor4OuVazio(GeraTxt& g, const Campo& campo) {
 }
 
 // A lot as a number ("001" gives "1"); a lot that is no number is written as it is, cleaned,
-// and an empty one as a single blank.
-inline std::string LoteNumerico(const Campo& campo) {
+// so that the gap shows in the file, and `numero` (when given) is set false; an empty one is
+// a single blank.
+inline std::string LoteNumerico(const Campo& campo, bool* numero = nullptr) {
+  if (numero) *numero = true;
   const std::string lote = Trim(GeraTxt::LimpaTexto(campo.AsString()));
   if (lote.empty()) return " ";
   long long n = 0;
   auto [fim, erro] = std::from_chars(lote.data(), lote.data() + lote.size(), n);
-  if (erro != std::errc() || fim != lote.data() + lote.size()) return lote;
+  if (erro != std::errc() || fim != lote.data() + lote.size()) {
+    if (numero) *numero = false;
+    return lote;
+  }
   return std::to_string(n);
 }
 
-// Narrows a child dataset, fetched once for the whole file, to the rows of one process; the
-// key goes into the filter as a quoted literal, whatever characters it holds. `extra` adds
-// further conditions (" AND codcomiss = 3").
+// Narrows a child dataset, fetched once for the whole file, to the rows of one process
+// (FiltraFilhos on `numlic`).
 inline void FiltraProcesso(Dataset& filhos, const std::string& numlic, const std::string& extra = {}) {
-  if (!filhos.Active()) filhos.Open();
-  filhos.SetFilter(" numlic = " + LiteralFiltro(numlic) + extra);
-  filhos.SetFiltered(true);
-  filhos.First();
+  FiltraFilhos(filhos, "numlic", numlic, extra);
 }
 
 }  // namespace gerador::licitacao

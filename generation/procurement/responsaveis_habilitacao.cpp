@@ -76,7 +76,7 @@ void GeraTxt::AMRESPLIC() {
     auto falta = [&](const char* mensagem, const std::string& dica) {
       Log("RESPLIC", mensagem, cliente.registro, dica);
     };
-    const Identificacao id = Identifica(c, "exerciciolicitatorio", "nroprocessolicitatorio");
+    const Identificacao id = Identifica(*this, c, "exerciciolicitatorio", "nroprocessolicitatorio");
     const std::string cpf = Somente_Numeros(c("nrocpfresp").AsString());
     const std::string nome = Texto(c("nomeresp"), 50);
     const std::string logradouro = Texto(c("logradouro"), 75);
@@ -152,7 +152,7 @@ void GeraTxt::AMHABLIC() {
   GeraRegistros(hab, consulta, [&] {
     const std::string dica = licitacao::Dica(prefixo, cliente, c("numlic").AsString());
     auto falta = [&](const char* mensagem) { Log("HABLIC", mensagem, cliente.registro, dica); };
-    const Identificacao id = Identifica(c, "exerciciolicitacao", "nroprocessolicitatorio");
+    const Identificacao id = Identifica(*this, c, "exerciciolicitacao", "nroprocessolicitatorio");
     const std::string tipo = c("tipodocumento").AsString();
     const std::string documento = Somente_Numeros(c("nrodocumento").AsString());
     const std::string nome = Texto(c("nomrazaosocial"), 120);

@@ -50,8 +50,9 @@ INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR, DATAE
   VALUES ('40/2012', 2, 'DEPOIS', '2012-03-31', 100, '2012-04-30');
 INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('40/2012', 3, 'ANO SEGUINTE', '2013-03-10', 1);
 
--- Not written: March of an earlier or a later year, an earlier month (rescinded and amended
--- in March), another entity.
+-- Not written as contracts of March: March of an earlier or a later year, an earlier month
+-- (its rescission in March follows the month's contracts), another entity. The amendment in
+-- March of the contract of 2011 is not written at all (signed before 2012).
 INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO) VALUES ('20/2011', 1, '2011-03-10', '01', 'ANTIGO');
 INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('20/2011', 1, 'ANTIGO', '2012-03-11', 9);
 INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO) VALUES ('1/2013', 1, '2013-03-01', '01', 'FUTURO');
@@ -100,7 +101,8 @@ TEST_F(ContratosTest, ContratosDoMesComItemDotacoesRescisaoEAditivos) {
                "20;1;02;;402012;02032012;06;NO FIM;1;15032012;31032012;000;10100;;\r\n"
                "21;1;NO FIM;1;unidade;000\r\n"
                "20;2;02;;402012;02032012;01;DEPOIS;2;31032012;30042012;10000;10100;;\r\n"
-               "21;2;DEPOIS;1;unidade;10000\r\n"));
+               "21;2;DEPOIS;1;unidade;10000\r\n"
+               "14;02;;92012;10022012;05032012;000\r\n"));
   auto entrada = [](const std::string& texto) { return EntradaLog{"CONTRATOS", 1, texto, kDica}; };
   EXPECT_EQ(Log("CONTRATOS"),
             (std::vector<EntradaLog>{
@@ -112,9 +114,10 @@ TEST_F(ContratosTest, ContratosDoMesComItemDotacoesRescisaoEAditivos) {
                 entrada("VEICULO DE PUBLICAÇÃO DO CONTRATO: 32012 NÃO INFORMADO. "),
                 entrada("DOTAÇÃO DO CONTRATO: 402012 NÃO INFORMADO. "),
                 entrada("DOTAÇÃO DO CONTRATO: 402012 NÃO INFORMADO. "),
+                entrada("DOTAÇÃO DO CONTRATO: 92012 NÃO INFORMADO. "),
             }));
   EXPECT_EQ(Status("CONTRATOS.CSV").imagem, ImagemStatus::Sucesso);
-  EXPECT_EQ(Status("CONTRATOS.CSV").linhas, "16");
+  EXPECT_EQ(Status("CONTRATOS.CSV").linhas, "17");
   EXPECT_EQ(ui_.Linha("CONTRATOS.CSV")->descricao, "CONTRATOS");
 }
 
@@ -134,13 +137,82 @@ TEST_F(ContratosTest, OutraEntidadeEscreveSoOsSeusComFonteDoTribunal) {
   EXPECT_TRUE(Log("CONTRATOS").empty());
 }
 
-// A month without contracts signed in it: an empty file, though a contract of February was
-// rescinded in it and one of 2011 amended.
-TEST_F(ContratosTest, MesSemContratosAssinadosFicaVazio) {
+// A month without contracts signed in it: April holds only the amendment of a contract of
+// March, which makes a file with records; May holds nothing, an empty file.
+TEST_F(ContratosTest, MesSemContratosAssinados) {
   g_.combobox_mes = "04 - Abril";
+  Executa();
+  EXPECT_EQ(Arquivo("CONTRATOS.CSV"), Cp("20;3;02;02001;122012;05032012;02;ABRIL;3;02042012;;30000;429975;;\r\n"
+                                         "21;3;ABRIL;1;unidade;30000\r\n"));
+  EXPECT_TRUE(Log("CONTRATOS").empty());
+  EXPECT_EQ(Status("CONTRATOS.CSV").imagem, ImagemStatus::Sucesso);
+  EXPECT_EQ(Status("CONTRATOS.CSV").linhas, "2");
+
+  g_.combobox_mes = "05 - Maio";
   Executa();
   EXPECT_EQ(Arquivo("CONTRATOS.CSV"), "");
   EXPECT_EQ(Status("CONTRATOS.CSV").imagem, ImagemStatus::SemRegistros);
+}
+
+// Rescissions and amendments in March 2012 of contracts signed before March: after the
+// month's contracts, contract by contract, each contract's rescission and then its
+// amendments, without a record 10. Within the conditions of records 14 and 20 only: a
+// contract signed in 2011, a rental (nature 04) and another entity's contract give nothing.
+const char* const kContratosAnteriores = R"SQL(
+INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, NPROLI, TIPOCO, OBJETO, OBJETI, VIGENI, VIGENF,
+  VALCON, DTPUBL, VEICPUB)
+  VALUES ('7/2012', 1, '2012-03-02', 1, 'ANA', '1', '1/2012', '02', 'SERVIÇO', 'HORAS', '2012-03-02', '2012-12-31', 100,
+  '2012-03-02', 'MURAL');
+INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA, CODLO, CFPRO) VALUES ('7/2012', 10, '010201', '04.122.0002.2001');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('7/2012', 1, 'DO MÊS', '2012-03-20', 10);
+
+INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO, VIGENF, VALCON, DTANULA, TIPOANU)
+  VALUES ('2/2012', 1, '2012-01-15', '01', 'JANEIRO', '2012-06-30', 2500.5, '2012-03-28', '2');
+INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA, CODLO, CFPRO) VALUES ('2/2012', 11, '010302', '12.361.0010.1005');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR, DATAENCERRAMENTO, DTPUBLICACAO, VEIC_PUBLICACAO)
+  VALUES ('2/2012', 2, 'PRAZO', '2012-03-10', 0, '2012-09-30', '2012-03-11', 'MURAL');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('2/2012', 1, 'FEVEREIRO', '2012-02-20', 200);
+
+INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO, VIGENF) VALUES ('1/2012', 1, '2012-02-01', '03', 'FEVEREIRO', '2012-03-15');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('1/2012', 1, 'DEPOIS DO FIM', '2012-03-16', -50);
+
+INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO, VALCON, DTANULA, TIPOANU)
+  VALUES ('5/2011', 1, '2011-11-10', '01', 'DE 2011', 900, '2012-03-30', '2');
+INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA, CODLO, CFPRO) VALUES ('5/2011', 10, '010201', '04.122.0002.2001');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('5/2011', 1, 'DE 2011', '2012-03-05', 90);
+INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO, DTANULA, TIPOANU)
+  VALUES ('3/2012', 1, '2012-02-01', '04', 'LOCAÇÃO', '2012-03-05', '2');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('3/2012', 1, 'LOCAÇÃO', '2012-03-05', 5);
+INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO, DTANULA, TIPOANU)
+  VALUES ('4/2012', 2, '2012-02-01', '01', 'CÂMARA', '2012-03-05', '2');
+INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('4/2012', 1, 'CÂMARA', '2012-03-05', 5);
+)SQL";
+
+class ContratosAnterioresTest : public ExecucaoMensal {
+ protected:
+  ContratosAnterioresTest() : ExecucaoMensal(kContratosAnteriores) {}
+};
+
+TEST_F(ContratosAnterioresTest, RescisoesEAditivosDeContratosDeOutrosMeses) {
+  Executa();
+  EXPECT_EQ(Arquivo("CONTRATOS.CSV"),
+            Cp("10;72012;02; ;72012;02032012;LIMPA, TUDO LTDA;1;98765432000110;ANA;1;12012; ;2;SERVIÇO;1;02032012;"
+               "31122012;10000; ; ; O prazo inicial é 2/3/2012 a 31/12/2012; ; ; ;ANA;1;02032012;MURAL\r\n"
+               "11;72012;SERVIÇO;10000;HORAS;10000\r\n"
+               "12;72012;02;02001;04;122;0002;2001;339030;100\r\n"
+               "20;1;02;02001;72012;02032012;02;DO MÊS;1;20032012;;1000;1000;;\r\n"
+               "21;1;DO MÊS;1;unidade;1000\r\n"
+               // 1/2012: an amendment only, without allocation.
+               "20;1;02;;12012;01022012;01;DEPOIS DO FIM;1;16032012;;5000;5000;;\r\n"
+               "21;1;DEPOIS DO FIM;1;unidade;5000\r\n"
+               // 2/2012: its rescission, then its amendment of March (not the one of February).
+               "14;02;03002;22012;15012012;28032012;250050\r\n"
+               "20;2;02;03002;22012;15012012;06;PRAZO;2;10032012;30092012;000;20000;11032012;MURAL\r\n"
+               "21;2;PRAZO;1;unidade;000\r\n"));
+  const std::vector<EntradaLog> esperado = {{"CONTRATOS", 1, "DOTAÇÃO DO CONTRATO: 12012 NÃO INFORMADO. ", kDica}};
+  EXPECT_EQ(Log("CONTRATOS"), esperado);
+  EXPECT_EQ(Status("CONTRATOS.CSV").imagem, ImagemStatus::Sucesso);
+  EXPECT_EQ(Status("CONTRATOS.CSV").linhas, "10");
 }
 
 // Cancelar after the first contract: its records stay in the loose file, the run stops there;
@@ -162,7 +234,7 @@ TEST_F(ContratosTest, CanceladoDepoisDoPrimeiroContrato) {
 
   ui_.aoProcessar = nullptr;
   Executa();
-  EXPECT_EQ(Linhas("CONTRATOS.CSV").size(), 16u);
+  EXPECT_EQ(Linhas("CONTRATOS.CSV").size(), 17u);
 }
 
 // Field 14 (nature), field 20 (execution regime) and field 25 (guarantee): a code is one
@@ -417,8 +489,8 @@ TEST_F(DeclaracoesTest, TresArquivosVaziosNoPacote) {
 
 // ---------------------------------------------------------------------------- demo
 
-// The demo municipality's March: contracts, invoices and vehicles with records and no gap,
-// the declarations empty.
+// The demo municipality's March: contracts (and the amendment of a contract of February),
+// invoices and vehicles with records and no gap, the declarations empty.
 TEST(ContratosDemoTest, DemoGeraContratosNotasEVeiculos) {
   namespace fs = std::filesystem;
   const std::string pasta = PastaTemporaria("gerador-demo-contratos");
@@ -448,6 +520,15 @@ TEST(ContratosDemoTest, DemoGeraContratosNotasEVeiculos) {
       EXPECT_TRUE(NoArquivoZip(zip, arquivo)) << arquivo;
     }
     for (const auto& e : EntradasLog(dm)) EXPECT_NE(e.arquivo, "CONTRATOS") << e.descricao;
+    // The cleaning contract of February: its amendment of March with its item, after the
+    // contracts of March, and no record 10 of its own.
+    const std::string contratos = Cp1252ParaUtf8(LeEntradaZip(zip, "CONTRATOS.CSV"));
+    const std::string aditivo =
+        ";0122012;10022012;02;PRORROGAÇÃO ATÉ O FIM DO SEMESTRE LETIVO;1;22032012;30062012;1050000;1050000;23032012;"
+        "MURAL DA PREFEITURA\r\n21;1;PRORROGAÇÃO ATÉ O FIM DO SEMESTRE LETIVO;1;unidade;1050000\r\n";
+    ASSERT_GE(contratos.size(), aditivo.size());
+    EXPECT_EQ(contratos.substr(contratos.size() - aditivo.size()), aditivo) << contratos;
+    EXPECT_EQ(contratos.find("10;0122012;"), std::string::npos) << contratos;
   }
   Configuracao::DefineArquivo("");
   fs::remove_all(pasta);

@@ -129,6 +129,21 @@ TEST_F(ExecucaoTest, MensalCompletoGeraIdeOrgaoEZip) {
   EXPECT_EQ(xml.find("<ROW "), std::string::npos);
 }
 
+// The status list shows the monthly files in the order of the run's table: the procurement
+// files before CONTRATOS, CTB and CAIXA.
+TEST_F(ExecucaoTest, MensalNaOrdemDaTabela) {
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
+  std::vector<std::string> arquivos;
+  for (const auto& l : ui_.linhas) arquivos.push_back(l.arquivo);
+  const std::vector<std::string> esperado = {
+      "IDE.CSV",       "ORGAO.CSV",   "REC.CSV",      "ARC.CSV",     "LAO.CSV",     "AOC.CSV",       "REGLIC.CSV",
+      "ABERLIC.CSV",   "RESPLIC.CSV", "HABLIC.CSV",   "JULGLIC.CSV", "HOMOLIC.CSV", "PARELIC.CSV",   "REGADESAO.CSV",
+      "DISPENSA.CSV",  "CONTRATOS.CSV", "CTB.CSV",    "CAIXA.CSV",   "EMP.CSV",     "ANL.CSV",       "RSP.CSV",
+      "LQD.CSV",       "ALQ.CSV",     "EXT.CSV",      "OPS.CSV",     "AOP.CSV",     "NTF.CSV",       "CVC.CSV",
+      "DDC.CSV",       "PARPPS.CSV",  "DCLRF.CSV"};
+  EXPECT_EQ(arquivos, esperado);
+}
+
 TEST_F(ExecucaoTest, EntidadeSemNadaPreenchidoRegistraCadaFalta) {
   g_.edEmpresa = "2";
   ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
@@ -559,6 +574,45 @@ TEST(EscritorTest, QuantasLinhas) {
     EXPECT_EQ(GeraTxt::quantaslin(pasta + "x.CSV"), n) << texto;
   }
   fs::remove_all(pasta);
+}
+
+// An organ code that is not a number (a text column in some databases) is written "00" and
+// logged once per run and entity, under the first file that reads it, wherever it is read
+// afterwards (every file, the archive name); the entities holding the same value are named
+// each once.
+const std::string kOrgaoNaoNumerico = std::string(kCompleto) + R"SQL(
+ALTER TABLE TABEMPRESA ALTER CODAUDESP TYPE VARCHAR(20);
+UPDATE TABEMPRESA SET CODAUDESP = 'X1' WHERE EMPRESA IN (1, 12);
+)SQL";
+
+class OrgaoNaoNumericoTest : public ExecucaoTest {
+ protected:
+  OrgaoNaoNumericoTest() : ExecucaoTest(kOrgaoNaoNumerico.c_str()) {}
+};
+
+TEST_F(OrgaoNaoNumericoTest, RegistradoUmaVezPorExecucaoEEntidade) {
+  const std::string dica = "INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE \rENTIDADE:  ";
+  for (int execucao = 0; execucao < 2; ++execucao) {
+    ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida) << g_.ErroExecucao();
+    const std::string zip = Zip("AM_01338_00_03_2012.ZIP");
+    ASSERT_TRUE(fs::exists(zip));
+    EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "01338;12345678000190;00;02;2012;03;" + Hoje8() + "\r\n");
+    EXPECT_EQ(LeEntradaZip(zip, "ORGAO.CSV").rfind("10;00;", 0), 0u);
+    std::vector<EntradaLog> orgao;
+    for (const auto& e : EntradasLog(dm_))
+      if (e.descricao.find("NÃO NUMÉRICO") != std::string::npos) orgao.push_back(e);
+    const std::vector<EntradaLog> esperado = {
+        {"IDE", 1,
+         "CÓDIGO DO ÓRGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO NUMÉRICO DA ENTIDADE 1: \"X1\" GRAVADO COMO \"00\" NA "
+         "LINHA 1 DO ARQUIVO IDE.CSV. ",
+         dica + "PREFEITURA; DE AÇUCENA"},
+        {"IDE", 1,
+         "CÓDIGO DO ÓRGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO NUMÉRICO DA ENTIDADE 12: \"X1\" GRAVADO COMO \"00\" NA "
+         "LINHA 1 DO ARQUIVO IDE.CSV. ",
+         dica + "AUTARQUIA"},
+    };
+    EXPECT_EQ(orgao, esperado) << "execução " << execucao + 1;
+  }
 }
 
 TEST(RegrasTest, CodigosEPeriodo) {

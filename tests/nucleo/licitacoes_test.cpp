@@ -223,11 +223,14 @@ TEST_F(LicitacoesTest, JulgamentoDasPropostas) {
   EXPECT_EQ(ui_.Linha("JULGLIC.CSV")->descricao, "JULGAMENTO DA LICITAÇÃO");
 }
 
-// The homologation record follows the last supplier of its process, once.
+// Each supplier with each item it proposed, the item's own lot; the homologation record
+// follows the last supplier of its process, once.
 TEST_F(LicitacoesTest, HomologacaoUmaVezPorProcesso) {
   Executa();
   EXPECT_EQ(Arquivo("HOMOLIC.CSV"), Cp("10;02;02000;2012;1;1;98765432000110;  ;1;12345000\r\n"
+                                       "10;02;02000;2012;1;1;98765432000110;001;2;12345000\r\n"
                                        "10;02;02000;2012;1;2;12345678901;  ;1;12345000\r\n"
+                                       "10;02;02000;2012;1;2;12345678901;001;2;12345000\r\n"
                                        "11;02;02000;2012;1;25032012; \r\n"
                                        "10;00;;2012;2;;;  ;;500000\r\n"
                                        "11;00;;2012;2;28032012;27032012\r\n"));
@@ -238,8 +241,62 @@ TEST_F(LicitacoesTest, HomologacaoUmaVezPorProcesso) {
        DicaLicitacao("VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - MANUTENÇÃO \rENTIDADE:  ", "0002/12")},
   };
   EXPECT_EQ(Log("HOMOLIC"), esperado);
-  EXPECT_EQ(Status("HOMOLIC.CSV").linhas, "5");
+  EXPECT_EQ(Status("HOMOLIC.CSV").linhas, "7");
   EXPECT_EQ(ui_.Linha("HOMOLIC.CSV")->descricao, "HOMOLOGAÇÃO DA LICITAÇÃO");
+}
+
+// Process 0030/12, complete, with three items whose lots are "A", "007" and "L;2", and two
+// suppliers of different items: supplier 1 proposes item 2 only, supplier 2 item 1 only.
+const char* const kLotes = R"SQL(
+INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, NUMERO, NUMPRO, MODLIC, REGISTROPRECO, CHAMADAPUB, DTENV, DATAE, DTPUB,
+  TIPOPUBL, DISCR7, OBRA, DISCR, PRAZOEXTP, PRAZOEX, DISCR9, COMP, VALOR1, DTHOM, DTADJ)
+  VALUES ('0030/12', 1, 2012, 30, 2, 'PP01', 'N', 'N', '2012-03-20', '2012-03-05', '2012-03-06',
+  'Diario oficial', 'Menor preco', 'N', 'CANETAS', 'D', 10, 'A VISTA', '3', 100, '2012-03-25', '2012-03-24');
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, NUMORC, VAMED1, QUAN1, CODCCUSTO) VALUES ('0030/12', 1, 'A', 'P1', 1, 2, 5, 1);
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, NUMORC, VAMED1, QUAN1, CODCCUSTO) VALUES ('0030/12', 2, '007', 'P2', 1, 1, 5, 1);
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, NUMORC, VAMED1, QUAN1, CODCCUSTO) VALUES ('0030/12', 3, 'L;2', 'P2', 1, 1, 5, 1);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0030/12', 2, 1, 'P1', 2, 5, 1);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0030/12', 1, 2, 'P2', 1, 5, 1);
+)SQL";
+
+class LotesTest : public ExecucaoMensal {
+ protected:
+  LotesTest() : ExecucaoMensal(std::string(kCadastros) + kLotes) {}
+};
+
+// A lot that is no number is written as its cleaned text in records 11 and 12 and logged once
+// per item; a numeric one loses its leading zeros.
+TEST_F(LotesTest, LoteNaoNumericoNaAberturaERegistrado) {
+  Executa();
+  std::vector<std::string> itens;
+  for (const auto& l : Linhas("ABERLIC.CSV"))
+    if (l.rfind("11;", 0) == 0 || l.rfind("12;", 0) == 0) itens.push_back(l);
+  EXPECT_EQ(itens, (std::vector<std::string>{
+                       "11;02;02000;2012;30;A;1;20022012;PAPEL A4, RESMA;20000;5;RESMA;000",
+                       "12;02;02000;2012;30;A;1;PAPEL A4, RESMA;20000",
+                       "11;02;02000;2012;30;7;2;20022012;CANETAAZUL;10000;5;UN;000",
+                       "12;02;02000;2012;30;7;2;CANETAAZUL;10000",
+                       "11;02;02000;2012;30;L,2;3;20022012;CANETAAZUL;10000;5;UN;000",
+                       "12;02;02000;2012;30;L,2;3;CANETAAZUL;10000",
+                   }));
+  const std::string dica = DicaLicitacao("VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - MANUTENÇÃO \rENTIDADE:  ", "0030/12");
+  const std::vector<EntradaLog> esperado = {
+      {"ABERLIC", 1, "LOTE DO ITEM 1 DA LICITAÇÃO 30/2012 NÃO NUMÉRICO: \"A\" GRAVADO COMO TEXTO NOS REGISTROS 11 E 12. ", dica},
+      {"ABERLIC", 1, "LOTE DO ITEM 3 DA LICITAÇÃO 30/2012 NÃO NUMÉRICO: \"L,2\" GRAVADO COMO TEXTO NOS REGISTROS 11 E 12. ",
+       dica},
+  };
+  EXPECT_EQ(Log("ABERLIC"), esperado);
+  EXPECT_EQ(Status("ABERLIC.CSV").imagem, ImagemStatus::Sucesso);
+}
+
+// Two suppliers of different items: each with its own item and that item's lot, not item 1's.
+TEST_F(LotesTest, HomologacaoComOItemDeCadaFornecedor) {
+  Executa();
+  EXPECT_EQ(Arquivo("HOMOLIC.CSV"), Cp("10;02;02000;2012;30;1;98765432000110;007;2;1000000\r\n"
+                                       "10;02;02000;2012;30;2;12345678901;A;1;1000000\r\n"
+                                       "11;02;02000;2012;30;25032012;24032012\r\n"));
+  EXPECT_TRUE(Log("HOMOLIC").empty());
+  EXPECT_EQ(Status("HOMOLIC.CSV").linhas, "3");
 }
 
 // A process with two commissions gives one opinion; one whose commission has no members none.
