@@ -54,6 +54,7 @@ void Imprime(const ResultadoConferencia& r) {
     for (const auto& a : r.anteriores) std::printf(" %s", a.c_str());
     std::printf("\n");
   }
+  for (const auto& o : r.outros) std::printf("  %-16s não conferido: não é um arquivo deste tipo de documento\n", o.c_str());
   long long linhas = 0;
   for (const auto& a : r.arquivos) {
     linhas += a.linhas;
@@ -98,6 +99,9 @@ bool GravaResumo(const std::string& caminho, const std::vector<ResultadoConferen
       achados.append(x);
     }
     o["exemplos"] = achados;
+    QJsonArray outros;
+    for (const auto& x : r.outros) outros.append(QString::fromStdString(x));
+    o["outros"] = outros;
     o["linhas"] = static_cast<double>(linhas);
     o["inconsistencias"] = static_cast<double>(r.TotalAchados());
     o["situacao"] = QString::fromUtf8(!r.erro.empty() ? "ilegível" : r.Limpo() ? "sem inconsistências" : "inconsistente");

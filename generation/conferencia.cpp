@@ -188,7 +188,7 @@ bool DataValida(std::string_view s) {
   if (s.size() != 8 || !SoDigitos(s)) return false;
   const int dia = DoisDigitos(s.data()), mes = DoisDigitos(s.data() + 2);
   const int ano = DoisDigitos(s.data() + 4) * 100 + DoisDigitos(s.data() + 6);
-  if (ano < 1900 || mes < 1 || mes > 12 || dia < 1) return false;
+  if (ano < 1 || mes < 1 || mes > 12 || dia < 1) return false;
   static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
   return dia <= dias[mes - 1] + (mes == 2 && bissexto ? 1 : 0);
@@ -455,8 +455,7 @@ const char kDicaLiquidacao[] =
     "VERIFICAR EM: MÓDULO CONTAS - DESPESA - LIQUIDAÇÃO. A LIQUIDAÇÃO DEVE ESTAR NO ARQUIVO DO MÊS DA SUA DATA.";
 const char kDicaContrato[] =
     "VERIFICAR EM: MÓDULO CONTAS - CONTRATOS. O CONTRATO DEVE ESTAR NO ARQUIVO DO MÊS DA SUA ASSINATURA.";
-const char kDicaPacote[] =
-    "GERAR O ARQUIVO NOVAMENTE NUMA PASTA QUE NÃO TENHA ARQUIVOS CSV DE OUTRAS GERAÇÕES.";
+const char kDicaPacote[] = "GERAR O ARQUIVO NOVAMENTE E VERIFICAR AS MENSAGENS DA GERAÇÃO.";
 
 std::string DataLegivel(std::string_view d) {
   if (d.size() != 8) return std::string(d);
@@ -559,15 +558,11 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
   for (size_t i = 0; i < nomes.size(); ++i) {
     const std::string& entrada = entradas[i];
     const ArquivoCompilado* arq = doc->Arquivo(entrada);
-    ArquivoConferido& conf = conferido(entrada);
     if (arq == nullptr) {
-      acha(TipoAchado::Pacote, entrada, 0, 0,
-           "arquivo que não faz parte do " +
-               std::string(nome.tipo == 0 ? "Instrumento de Planejamento" : nome.tipo == 1 ? "Acompanhamento Mensal"
-                                                                                           : "Inclusão de Programas"),
-           kDicaPacote);
+      r.outros.push_back(entrada);
       continue;
     }
+    ArquivoConferido& conf = conferido(entrada);
     try {
       zip.Le(i, dados);
     } catch (const std::exception& e) {
@@ -612,6 +607,9 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
              "a linha tem " + std::to_string(campos.size()) + " campos; " + rotulo + " tem " +
                  std::to_string(reg->campos.size()),
              kDicaLeiaute);
+        // Still the record its children follow and, as far as its fields go, a target.
+        if (comTipo) ultimos[reg->tipo].assign(campos.begin(), campos.end());
+        alvos.Registra(entrada, reg->tipo, campos);
         return;
       }
       for (size_t k = 0; k < campos.size(); ++k) {

@@ -14,7 +14,7 @@ namespace gerador {
 
 enum class TipoAchado {
   Leiaute,     // a line or field that breaks the layout: a fault of whoever wrote the file
-  Pacote,      // a file missing, not empty when it must be, or not of this document kind
+  Pacote,      // a file of the kind missing from the archive, or unreadable
   Referencia,  // a record that points at nothing: a gap in the accounting data
 };
 
@@ -41,6 +41,9 @@ struct ResultadoConferencia {
   // The findings, in file and line order; at most kExemplosPorArquivo per file (the count
   // of each file is in `arquivos`).
   std::vector<AchadoConferencia> achados;
+  // Entries that are no file of this document kind (CSV files another run left in the output
+  // folder are packed too): not checked, only named.
+  std::vector<std::string> outros;
   // The earlier months' archives whose records were seen, in month order.
   std::vector<std::string> anteriores;
   std::string erro;      // the archive could not be read (then nothing else is filled)
@@ -79,5 +82,20 @@ std::vector<std::string> ArquivosDaPasta(const std::string& pasta);
 // The text of one finding as the log and the command line show it:
 // "EMP.CSV, linha 12, campo 11: ...".
 std::string TextoAchado(const AchadoConferencia& a);
+
+}  // namespace gerador
+
+namespace gerador {
+
+class GeraTxt;
+struct ResultadoCompactacao;
+
+// The check of a run's own archive, before its final message: every finding becomes a record
+// of the run's error log under "CONFERÊNCIA DO ARQUIVO" (a layout fault says it is an
+// internal error of the generator), so a run with findings does not end "com sucesso".
+// Nothing is checked when nothing was packed.
+void ConfereExecucao(GeraTxt& g, const ResultadoCompactacao& pacote);
+
+inline constexpr char kArquivoConferencia[] = "CONFERÊNCIA DO ARQUIVO";
 
 }  // namespace gerador

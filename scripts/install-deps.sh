@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
   libxml2-utils locales clang
+  xvfb
 )
 
 missing=()
