@@ -9,6 +9,7 @@
 
 #include "app/mensagens.h"
 #include "app/relatorio_log.h"
+#include "data/dm.h"
 #include "data/valor.h"
 #include "generation/conferencia.h"
 
@@ -65,7 +66,20 @@ void ConfereArquivoNaJanela(QWidget* pai, const std::string& pasta) {
                           a.nome + ": mais " + std::to_string(a.achados - kExemplosPorArquivo) +
                               " inconsistências do mesmo arquivo, além das listadas acima",
                           "CONFERIR O ARQUIVO INTEIRO COM: gerador-csv ok --conferir " + r.nome, data, hora});
-  RelLogErros relatorio(std::move(entradas), {"Conferência de " + r.nome, std::filesystem::path(arquivo).parent_path().string(), ""});
+  // The installation heads the report, as in the log of a run; without a connection, the archive.
+  RelLogErros::Cliente cliente{"Conferência de " + r.nome, std::filesystem::path(arquivo).parent_path().string(), ""};
+  try {
+    if (DM != nullptr && DM->Conexao.Conectada()) {
+      Dataset& cli = DM->CdsCliente;
+      if (!cli.Active()) cli.Open();
+      cli.First();
+      if (!cli.IsEmpty())
+        cliente = {cli.FieldByName("CLNT1").AsString(), cli.FieldByName("ENDERE").AsString(),
+                   cli.FieldByName("CGC").AsString()};
+    }
+  } catch (const std::exception&) {
+  }
+  RelLogErros relatorio(std::move(entradas), cliente);
   relatorio.Visualiza(pai);
 }
 

@@ -22,9 +22,14 @@ void ConfereExecucao(GeraTxt& g, const ResultadoCompactacao& pacote) {
           "NÃO ENVIAR ESTE ARQUIVO; INFORMAR AO SUPORTE DO GERADOR CSV.");
     return;
   }
+  // A line this run wrote against the layout is the program's fault, not the accountant's.
   for (const auto& a : r.achados) {
-    const std::string prefixo = a.tipo == TipoAchado::Leiaute ? "ERRO INTERNO DO GERADOR - " : "";
-    g.Log(kArquivoConferencia, prefixo + TextoAchado(a), static_cast<int>(a.linha), a.dica);
+    if (a.tipo == TipoAchado::Leiaute)
+      g.Log(kArquivoConferencia, "ERRO INTERNO DO GERADOR - " + TextoAchado(a), static_cast<int>(a.linha),
+            "ERRO INTERNO DO GERADOR: O ARQUIVO NÃO SEGUE O LEIAUTE DO SICOM. NÃO ENVIAR ESTE ARQUIVO; "
+            "INFORMAR AO SUPORTE DO GERADOR CSV.");
+    else
+      g.Log(kArquivoConferencia, TextoAchado(a), static_cast<int>(a.linha), a.dica);
   }
   for (const auto& a : r.arquivos)
     if (a.achados > kExemplosPorArquivo)

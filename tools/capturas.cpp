@@ -55,12 +55,14 @@ bool Fotografa(const QString& arquivo) {
 }
 
 // When the next modal window shows, waits `espera` ms for it to paint, photographs the
-// screen (when `arquivo` is given) and closes it.
-void AoAparecerModal(const QString& arquivo, int espera) {
+// screen (when `arquivo` is given) and closes it. `telaCheia` spreads it over the screen
+// first, as a window manager does with a maximised window (Xvfb alone has none).
+void AoAparecerModal(const QString& arquivo, int espera, bool telaCheia = false) {
   auto* relogio = new QTimer;
-  QObject::connect(relogio, &QTimer::timeout, [relogio, arquivo, espera] {
+  QObject::connect(relogio, &QTimer::timeout, [relogio, arquivo, espera, telaCheia] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
+    if (telaCheia) modal->setGeometry(QGuiApplication::primaryScreen()->geometry());
     relogio->stop();
     relogio->deleteLater();
     QTimer::singleShot(espera, [arquivo] {
@@ -166,7 +168,7 @@ int main(int argc, char** argv) {
       });
       g = Geracao(p, conferir, "1", 2);
       GanchoArquivoConferir = [conferir](QWidget*) { return conferir + "/AM_01342_02_03_2012.ZIP"; };
-      AoAparecerModal(pasta + QStringLiteral("conferencia.png"), 1200);
+      AoAparecerModal(pasta + QStringLiteral("conferencia.png"), 1200, true);
       g->BtnConferir->click();
       Espera(200);
       QCoreApplication::exit(0);

@@ -94,7 +94,7 @@ TEST_F(ConferirJanelaTest, ConferirArquivoMostraOsAchadosNoRelatorio) {
   EXPECT_EQ(e.arquivo, "CONFERÊNCIA DO ARQUIVO AIP_01338_2012.ZIP");
   EXPECT_EQ(e.linha, "1");
   EXPECT_EQ(e.descricao, "PROANUAL.CSV, linha 1, campo 6: \"31022011\" não é uma data ddmmaaaa que exista");
-  EXPECT_NE(e.resolver.find("ERRO INTERNO DO GERADOR"), std::string::npos);
+  EXPECT_NE(e.resolver.find("NÃO SEGUE O LEIAUTE DO SICOM"), std::string::npos);
   EXPECT_TRUE(caixas_.empty());
 
   // A clean archive: a message, no report.
@@ -103,7 +103,7 @@ TEST_F(ConferirJanelaTest, ConferirArquivoMostraOsAchadosNoRelatorio) {
   EXPECT_EQ(relatorios_.size(), 1u);
   ASSERT_EQ(caixas_.size(), 1u);
   EXPECT_EQ(caixas_[0].texto,
-            "Arquivo AIP_01338_2012.ZIP conferido: 3 linhas, nenhuma inconsistência com o leiaute do SICOM.");
+            "Arquivo AIP_01338_2012.ZIP conferido: 2 linhas, nenhuma inconsistência com o leiaute do SICOM.");
 
   // Something that is not an archive: the reason, as an error.
   escolhido_ = banco_.saida + "LEIA.ZIP";
