@@ -281,15 +281,26 @@ const Referencia kReferencias[] = {
 };
 
 // The records of an archive that others may point at.
+enum class TipoAlvo : uint8_t { Nenhum, Empenho, Resto, Liquidacao, Contrato };
+
+TipoAlvo TipoAlvoDe(std::string_view arquivo, std::string_view tipo) {
+  if (arquivo == "EMP.CSV" && tipo == "10") return TipoAlvo::Empenho;
+  if (arquivo == "RSP.CSV" && (tipo == "10" || tipo == "20")) return TipoAlvo::Resto;
+  if (arquivo == "LQD.CSV" && tipo == "10") return TipoAlvo::Liquidacao;
+  if (arquivo == "CONTRATOS.CSV" && tipo == "10") return TipoAlvo::Contrato;
+  return TipoAlvo::Nenhum;
+}
+
 struct Alvos {
   std::unordered_set<std::string> empenhos, restos, liquidacoes, contratos;
 
-  void Registra(std::string_view arquivo, std::string_view tipo, const std::vector<std::string_view>& c) {
+  void Registra(TipoAlvo t, const std::vector<std::string_view>& c) {
+    if (t == TipoAlvo::Nenhum) return;
     auto chave = [&](int num, int data) { return NumeroChave(c[num - 1]) + "/" + std::string(c[data - 1]); };
-    if (arquivo == "EMP.CSV" && tipo == "10" && c.size() >= 11) empenhos.insert(chave(10, 11));
-    else if (arquivo == "RSP.CSV" && (tipo == "10" || tipo == "20") && c.size() >= 6) restos.insert(chave(5, 6));
-    else if (arquivo == "LQD.CSV" && tipo == "10" && c.size() >= 9) liquidacoes.insert(chave(6, 7) + "/" + chave(9, 8));
-    else if (arquivo == "CONTRATOS.CSV" && tipo == "10" && c.size() >= 6) contratos.insert(chave(5, 6));
+    if (t == TipoAlvo::Empenho && c.size() >= 11) empenhos.insert(chave(10, 11));
+    else if (t == TipoAlvo::Resto && c.size() >= 6) restos.insert(chave(5, 6));
+    else if (t == TipoAlvo::Liquidacao && c.size() >= 9) liquidacoes.insert(chave(6, 7) + "/" + chave(9, 8));
+    else if (t == TipoAlvo::Contrato && c.size() >= 6) contratos.insert(chave(5, 6));
   }
 };
 
@@ -305,6 +316,15 @@ struct Pendente {
   std::string chave;  // as Alvos keeps it
   std::string numero, data;  // for the message
   std::string numeroLiq, dataLiq;
+};
+
+// What a record type does beyond its own fields, worked out once per entry.
+struct Preparo {
+  TipoAlvo alvo = TipoAlvo::Nenhum;       // others may point at it
+  std::vector<const Referencia*> referencias;  // it points at records of other files
+  const FilhoCompilado* filho = nullptr;  // it belongs to the last record of another type
+  int pai = -1;                           // that type, as an index of the file's records
+  bool ehPai = false;                     // records of other types belong to it
 };
 
 // ---------------------------------------------------------------- the archive's name
@@ -502,7 +522,7 @@ const Conferencia::Chaves& Conferencia::ChavesDe(const std::string& caminho) {
     }
     Linhas(dados, [&](long long, std::string_view linha, int) {
       Campos(linha, campos);
-      c->alvos.Registra(nome, campos[0], campos);
+      c->alvos.Registra(TipoAlvoDe(nome, campos[0]), campos);
     });
   }
   c->lido = true;
@@ -553,7 +573,6 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
   std::vector<Pendente> pendentes;
   std::string dados;
   std::vector<std::string_view> campos;
-  std::unordered_map<std::string, std::vector<std::string>> ultimos;  // last record of each type: its fields
 
   for (size_t i = 0; i < nomes.size(); ++i) {
     const std::string& entrada = entradas[i];
@@ -574,8 +593,33 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
            kDicaLeiaute);
       continue;
     }
-    ultimos.clear();
     const bool comTipo = !arq->registros.empty() && !arq->registros.front().tipo.empty();
+    // What each record type of this file does beyond its own fields, worked out once.
+    const size_t nReg = arq->registros.size();
+    std::vector<Preparo> prep(nReg);
+    for (size_t k = 0; k < nReg; ++k) {
+      const auto& reg = arq->registros[k];
+      prep[k].alvo = TipoAlvoDe(entrada, reg.tipo);
+      for (const auto& ref : kReferencias)
+        if (entrada == ref.arquivo && reg.tipo == ref.tipo) prep[k].referencias.push_back(&ref);
+      auto f = arq->filhos.find(reg.tipo);
+      if (f == arq->filhos.end()) continue;
+      prep[k].filho = &f->second;
+      for (size_t j = 0; j < nReg; ++j)
+        if (arq->registros[j].tipo == f->second.tipoPai) {
+          prep[k].pai = static_cast<int>(j);
+          prep[j].ehPai = true;
+        }
+    }
+    std::vector<std::vector<std::string>> ultimos(nReg);  // last record of each parent type
+    std::vector<bool> visto(nReg, false);
+    auto guarda = [&](size_t k) {
+      if (!prep[k].ehPai) return;
+      auto& u = ultimos[k];
+      u.resize(campos.size());
+      for (size_t j = 0; j < campos.size(); ++j) u[j].assign(campos[j]);
+      visto[k] = true;
+    };
     Linhas(dados, [&](long long n, std::string_view linha, int final) {
       ++conf.linhas;
       if (final == 1) acha(TipoAchado::Leiaute, entrada, n, 0, "linha terminada por LF sem CR", kDicaLeiaute);
@@ -590,67 +634,71 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
           break;
         }
       Campos(linha, campos);
-      const RegistroCompilado* reg = nullptr;
-      if (!comTipo) {
-        reg = &arq->registros.front();
-      } else {
-        for (const auto& x : arq->registros)
-          if (campos[0] == x.tipo) reg = &x;
-        if (reg == nullptr) {
+      size_t k = 0;
+      if (comTipo) {
+        while (k < nReg && campos[0] != arq->registros[k].tipo) ++k;
+        if (k == nReg) {
           acha(TipoAchado::Leiaute, entrada, n, 1, "tipo de registro " + Mostra(campos[0]) + " desconhecido", kDicaLeiaute);
           return;
         }
       }
-      const std::string rotulo = comTipo ? "o registro " + reg->tipo + " (" + reg->nome + ")" : "a linha (" + reg->nome + ")";
-      if (campos.size() != reg->campos.size()) {
+      const RegistroCompilado& reg = arq->registros[k];
+      auto rotulo = [&] {
+        return comTipo ? "o registro " + reg.tipo + " (" + reg.nome + ")" : "a linha (" + reg.nome + ")";
+      };
+      if (campos.size() != reg.campos.size()) {
         acha(TipoAchado::Leiaute, entrada, n, 0,
-             "a linha tem " + std::to_string(campos.size()) + " campos; " + rotulo + " tem " +
-                 std::to_string(reg->campos.size()),
+             "a linha tem " + std::to_string(campos.size()) + " campos; " + rotulo() + " tem " +
+                 std::to_string(reg.campos.size()),
              kDicaLeiaute);
         // Still the record its children follow and, as far as its fields go, a target.
-        if (comTipo) ultimos[reg->tipo].assign(campos.begin(), campos.end());
-        alvos.Registra(entrada, reg->tipo, campos);
+        guarda(k);
+        alvos.Registra(prep[k].alvo, campos);
         return;
       }
-      for (size_t k = 0; k < campos.size(); ++k) {
-        std::string falta = ConfereCampo(campos[k], reg->campos[k]);
-        if (!falta.empty()) acha(TipoAchado::Leiaute, entrada, n, static_cast<int>(k + 1), std::move(falta), kDicaLeiaute);
+      for (size_t c = 0; c < campos.size(); ++c) {
+        std::string falta = ConfereCampo(campos[c], reg.campos[c]);
+        if (!falta.empty()) acha(TipoAchado::Leiaute, entrada, n, static_cast<int>(c + 1), std::move(falta), kDicaLeiaute);
       }
-      if (!comTipo) return;
       // A child record after the record it belongs to.
-      auto filho = arq->filhos.find(reg->tipo);
-      if (filho != arq->filhos.end()) {
-        auto pai = ultimos.find(filho->second.tipoPai);
-        bool ok = pai != ultimos.end();
+      if (prep[k].filho != nullptr) {
+        const int p = prep[k].pai;
+        const bool temPai = p >= 0 && visto[static_cast<size_t>(p)];
         int campoFalho = 0;
+        bool ok = temPai;
         if (ok)
-          for (auto [c, p] : filho->second.campos)
-            if (campos[c] != pai->second[p]) {
+          for (auto [c, cp] : prep[k].filho->campos)
+            if (static_cast<size_t>(cp) >= ultimos[static_cast<size_t>(p)].size() ||
+                campos[static_cast<size_t>(c)] != ultimos[static_cast<size_t>(p)][static_cast<size_t>(cp)]) {
               ok = false;
               campoFalho = c + 1;
               break;
             }
         if (!ok)
           acha(TipoAchado::Leiaute, entrada, n, campoFalho,
-               pai == ultimos.end() ? rotulo + " não vem depois de um registro " + filho->second.tipoPai
-                                    : rotulo + " não pertence ao registro " + filho->second.tipoPai + " que o antecede",
+               !temPai ? rotulo() + " não vem depois de um registro " + prep[k].filho->tipoPai
+                       : rotulo() + " não pertence ao registro " + prep[k].filho->tipoPai + " que o antecede",
                kDicaLeiaute);
       }
-      auto& u = ultimos[reg->tipo];
-      u.assign(campos.begin(), campos.end());
-      alvos.Registra(entrada, reg->tipo, campos);
-      for (const auto& ref : kReferencias) {
-        if (entrada != ref.arquivo || reg->tipo != ref.tipo) continue;
-        Pendente p{&ref, entrada, n, {}, std::string(campos[ref.campos[0] - 1]), std::string(campos[ref.campos[1] - 1]), {}, {}};
-        if (NumeroChave(p.numero).empty() || !DataValida(p.data)) continue;  // nothing to point at (a blank)
-        p.chave = NumeroChave(p.numero) + "/" + p.data;
-        if (ref.alvo == Alvo::Liquidacao) {
-          p.numeroLiq = std::string(campos[ref.campos[2] - 1]);
-          p.dataLiq = std::string(campos[ref.campos[3] - 1]);
-          if (NumeroChave(p.numeroLiq).empty() || !DataValida(p.dataLiq)) continue;
-          p.chave += "/" + NumeroChave(p.numeroLiq) + "/" + p.dataLiq;
+      guarda(k);
+      alvos.Registra(prep[k].alvo, campos);
+      for (const Referencia* ref : prep[k].referencias) {
+        const std::string_view numero = campos[static_cast<size_t>(ref->campos[0] - 1)];
+        const std::string_view data = campos[static_cast<size_t>(ref->campos[1] - 1)];
+        std::string chave = NumeroChave(numero);
+        if (chave.empty() || !DataValida(data)) continue;  // nothing to point at (a blank)
+        Pendente pend{ref, entrada, n, {}, std::string(numero), std::string(data), {}, {}};
+        chave += "/";
+        chave += data;
+        if (ref->alvo == Alvo::Liquidacao) {
+          pend.numeroLiq = std::string(campos[static_cast<size_t>(ref->campos[2] - 1)]);
+          pend.dataLiq = std::string(campos[static_cast<size_t>(ref->campos[3] - 1)]);
+          const std::string liq = NumeroChave(pend.numeroLiq);
+          if (liq.empty() || !DataValida(pend.dataLiq)) continue;
+          chave += "/" + liq + "/" + pend.dataLiq;
         }
-        pendentes.push_back(std::move(p));
+        pend.chave = std::move(chave);
+        pendentes.push_back(std::move(pend));
       }
     });
   }
