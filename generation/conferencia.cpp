@@ -714,7 +714,11 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
       // A name of another shape: the month and year of the identification file.
       for (size_t i = 0; i < nomes.size(); ++i)
         if (entradas[i] == "IDE.CSV") {
-          zip.Le(i, dados);
+          try {
+            zip.Le(i, dados);
+          } catch (const std::exception&) {
+            break;  // already reported as unreadable
+          }
           Campos(std::string_view(dados).substr(0, dados.find('\r')), campos);
           if (campos.size() >= 6) {
             nome.ano = Inteiro(campos[4]);

@@ -365,7 +365,7 @@ TEST_F(ConferenciaTest, ConferirUmaPastaDeTresMeses) {
   EXPECT_NE(json.find("\"situacao\": \"inconsistente\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"inconsistencias\": 1"), std::string::npos) << json;
 
-  // One archive alone does not see the folder's earlier months... it does: they are beside it.
+  // One archive given alone still sees the earlier months' archives beside it.
   s = Roda("ok --conferir " + pasta_ + "AM_01338_02_03_2012.ZIP");
   EXPECT_EQ(s.codigo, 5) << s.texto;
 
