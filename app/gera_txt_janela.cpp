@@ -25,6 +25,7 @@
 
 #include <algorithm>
 
+#include "app/conferir_janela.h"
 #include "app/mensagens.h"
 #include "app/pesquisa_empresa.h"
 #include "data/texto.h"
@@ -312,6 +313,9 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   BtnOk->setObjectName(QStringLiteral("BtnOk"));
   BtnFechar = new QPushButton(QStringLiteral("Cancela&r"), this);
   BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+  BtnConferir = new QPushButton(QString::fromUtf8("Con&ferir arquivo…"), this);
+  BtnConferir->setObjectName(QStringLiteral("BtnConferir"));
+  rodape->addWidget(BtnConferir);
   rodape->addWidget(BtnOk);
   rodape->addWidget(BtnFechar);
   raiz->addLayout(rodape);
@@ -331,6 +335,7 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   connect(RzBitBtn1, &QToolButton::clicked, this, &TFRM_GERA_TXT::RzBitBtn1Click);
   connect(BtnOk, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnOkClick);
   connect(BtnFechar, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnFecharClick);
+  connect(BtnConferir, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnConferirClick);
   edEmpresa->installEventFilter(this);
   ComboBox_mun->installEventFilter(this);
   combobox_mes->installEventFilter(this);
@@ -461,6 +466,13 @@ void TFRM_GERA_TXT::RzBitBtn1Click() {
   QString texto = pasta;
   if (!texto.endsWith(QLatin1Char('/'))) texto += QLatin1Char('/');
   edpasta->setText(texto);
+}
+
+// An archive made earlier (by this run, another version or by hand) checked against the
+// layout, its findings shown in the error-log report. Not while a run is under way.
+void TFRM_GERA_TXT::BtnConferirClick() {
+  if (executando_) return;
+  ConfereArquivoNaJanela(this, S(edpasta->text()));
 }
 
 void TFRM_GERA_TXT::BtnOkClick() {

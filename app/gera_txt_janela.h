@@ -63,6 +63,7 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   QProgressBar* p1 = nullptr;
   QPushButton* BtnOk = nullptr;
   QPushButton* BtnFechar = nullptr;
+  QPushButton* BtnConferir = nullptr;  // "Conferir arquivo…": checks an archive made earlier
 
   GeraTxt& Motor() { return *motor_; }
   bool EmExecucao() const { return executando_; }
@@ -98,6 +99,7 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   void RzBitBtn1Click();
   void BtnOkClick();
   void BtnFecharClick();
+  void BtnConferirClick();
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override;

@@ -1,5 +1,7 @@
 #include "app/linha_comando.h"
 
+#include "app/conferir.h"
+
 #include <unistd.h>
 
 #include <QCommandLineParser>
@@ -377,6 +379,7 @@ bool GravaResumo(const std::string& caminho, const std::vector<Execucao>& execuc
 }  // namespace
 
 bool QuerLinhaComando(int argc, char** argv) {
+  if (QuerConferencia(argc, argv)) return true;
   for (int i = 2; i < argc; ++i)
     if (!std::strcmp(argv[i], "--gerar") || !std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
       return true;
@@ -387,6 +390,7 @@ int ExecutaLinhaComando(int argc, char** argv) {
   // File names as the user's locale writes them (accented folders); numbers are never read
   // or written through the locale.
   std::setlocale(LC_CTYPE, "");
+  if (QuerConferencia(argc, argv)) return ExecutaConferencia(argc, argv);
   Opcoes o;
   std::string erro;
   if (!LeOpcoes(argc, argv, o, erro)) {

@@ -10,6 +10,7 @@
 
 #include "data/configuracao.h"
 #include "data/texto.h"
+#include "generation/conferencia.h"
 #include "generation/funcoes.h"
 #include "generation/municipios.h"
 #include "generation/zipar.h"
@@ -223,6 +224,8 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
       }
     }
     if (resultado != ResultadoExecucao::Cancelada) {
+      // The packed archive checked against the court's layout; its findings are log records.
+      ConfereExecucao(*this, pacote);
       if (DM.CdsLogErros.RecordCount() > 0)
         ui_.Mensagem("Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS", "",
                      Icone::Nenhum);

@@ -13,6 +13,7 @@ PACKAGES=(
   poppler-utils
   libxml2-utils locales clang
   dpkg-dev desktop-file-utils file binutils
+  xvfb
 )
 
 missing=()

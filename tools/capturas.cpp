@@ -4,7 +4,11 @@
 // Xvfb at 1024x768), runs the monthly follow-up of entity 1 and photographs the generation
 // window with its final message (FOLDER/janela-geracao.png); then runs the health fund
 // (entity 3), whose gaps fill the error log, and photographs the log's preview
-// (FOLDER/relatorio-log.png). The pictures are of the whole screen, as the user sees it.
+// (FOLDER/relatorio-log.png). Last, it generates February and March of entity 1 in a folder
+// of their own, spoils the archives as an accountant's hand might (a commitment taken out of
+// February, a date of March's EMP.CSV mistyped) and photographs the findings of
+// "Conferir arquivo…" on March's archive (FOLDER/conferencia.png). The pictures are of the
+// whole screen, as the user sees it.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -17,12 +21,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <zip.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/aparencia.h"
+#include "app/conferir_janela.h"
 #include "app/gera_txt_janela.h"
 #include "app/principal.h"
 #include "data/configuracao.h"
@@ -48,12 +55,14 @@ bool Fotografa(const QString& arquivo) {
 }
 
 // When the next modal window shows, waits `espera` ms for it to paint, photographs the
-// screen (when `arquivo` is given) and closes it.
-void AoAparecerModal(const QString& arquivo, int espera) {
+// screen (when `arquivo` is given) and closes it. `telaCheia` spreads it over the screen
+// first, as a window manager does with a maximised window (Xvfb alone has none).
+void AoAparecerModal(const QString& arquivo, int espera, bool telaCheia = false) {
   auto* relogio = new QTimer;
-  QObject::connect(relogio, &QTimer::timeout, [relogio, arquivo, espera] {
+  QObject::connect(relogio, &QTimer::timeout, [relogio, arquivo, espera, telaCheia] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
+    if (telaCheia) modal->setGeometry(QGuiApplication::primaryScreen()->geometry());
     relogio->stop();
     relogio->deleteLater();
     QTimer::singleShot(espera, [arquivo] {
@@ -64,7 +73,27 @@ void AoAparecerModal(const QString& arquivo, int espera) {
   relogio->start(100);
 }
 
-TFRM_GERA_TXT* Geracao(TFRM_PRINCIPAL& p, const std::string& saida, const char* entidade) {
+// Rewrites one entry of an archive through `troca`.
+void TrocaEntrada(const std::string& arquivo, const char* entrada, const std::function<std::string(std::string)>& troca) {
+  int erro = 0;
+  zip_t* z = zip_open(arquivo.c_str(), 0, &erro);
+  if (z == nullptr) return;
+  const zip_int64_t i = zip_name_locate(z, entrada, ZIP_FL_NOCASE);
+  std::string dados;
+  if (zip_file_t* f = i >= 0 ? zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0) : nullptr) {
+    char buf[65536];
+    zip_int64_t n;
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0) dados.append(buf, static_cast<size_t>(n));
+    zip_fclose(f);
+    static std::string novo;  // kept alive until zip_close
+    novo = troca(dados);
+    zip_source_t* fonte = zip_source_buffer(z, novo.data(), novo.size(), 0);
+    zip_file_replace(z, static_cast<zip_uint64_t>(i), fonte, 0);
+  }
+  zip_close(z);
+}
+
+TFRM_GERA_TXT* Geracao(TFRM_PRINCIPAL& p, const std::string& saida, const char* entidade, int mes = 2) {
   p.SmGeraTXT->click();
   auto* g = qobject_cast<TFRM_GERA_TXT*>(p.JanelaFilha());
   g->ComboBox_mun->setCurrentIndex(IndiceMunicipio("1342"));
@@ -73,7 +102,7 @@ TFRM_GERA_TXT* Geracao(TFRM_PRINCIPAL& p, const std::string& saida, const char* 
   QApplication::sendEvent(g->edEmpresa, &saida2);
   g->grupoDoc->button(1)->setChecked(true);
   g->rzradio_docClick(1);
-  g->combobox_mes->setCurrentIndex(2);
+  g->combobox_mes->setCurrentIndex(mes);
   // Typed without the final separator, as users do.
   g->edpasta->setText(QString::fromStdString(saida));
   return g;
@@ -112,6 +141,35 @@ int main(int argc, char** argv) {
       Espera(200);
       AoAparecerModal(pasta + QStringLiteral("relatorio-log.png"), 1200);
       p.SmLogErros->click();
+      Espera(200);
+      // February and March of the city hall, spoilt by hand, and March's archive checked.
+      const std::string conferir = saida + "/conferencia";
+      std::filesystem::create_directories(conferir);
+      for (int mes : {1, 2}) {
+        g = Geracao(p, conferir, "1", mes);
+        AoAparecerModal(QString(), 100);
+        g->BtnOk->click();
+        Espera(200);
+      }
+      TrocaEntrada(conferir + "/AM_01342_02_02_2012.ZIP", "EMP.CSV", [](std::string emp) {
+        std::string fica;
+        for (size_t i = 0; i < emp.size();) {
+          const size_t f = emp.find("\r\n", i) + 2;
+          const std::string linha = emp.substr(i, f - i);
+          if (linha.find(";120;") == std::string::npos) fica += linha;
+          i = f;
+        }
+        return fica;
+      });
+      TrocaEntrada(conferir + "/AM_01342_02_03_2012.ZIP", "EMP.CSV", [](std::string emp) {
+        const size_t d = emp.find(";05032012;");
+        if (d != std::string::npos) emp.replace(d, 10, ";05132012;");
+        return emp;
+      });
+      g = Geracao(p, conferir, "1", 2);
+      GanchoArquivoConferir = [conferir](QWidget*) { return conferir + "/AM_01342_02_03_2012.ZIP"; };
+      AoAparecerModal(pasta + QStringLiteral("conferencia.png"), 1200, true);
+      g->BtnConferir->click();
       Espera(200);
       QCoreApplication::exit(0);
     });

@@ -1,0 +1,58 @@
+#pragma once
+// The court's layout of every CSV file, as data: per document kind, the files a run writes
+// (and which of them are always empty), and per file and record type the forms of the
+// fields. The generators write as they do; the check of an archive (generation/conferencia.*)
+// reads these tables.
+//
+// The forms of a record are one text, a code per field separated by blanks:
+//   =A|B|C  one of the values listed ("=10" a constant)
+//   D       date ddmmyyyy that exists
+//   V       amount: digits with implied decimals, at least three ("000" is zero)
+//   S       signed balance: an amount, with a leading "-" when negative
+//   N, N14  digits; with a number, at most that many
+//   I2      integer with at least that many digits
+//   T50     text of at most that many characters
+//   *       as read: any text
+// followed, when the generator may write it so, by "?" (may be empty) and/or "_" (may be
+// blanks only, as "one blank when empty").
+#include <cstddef>
+
+namespace gerador::layout {
+
+struct Registro {
+  const char* arquivo;  // "EMP"
+  const char* tipo;     // first field ("10"); nullptr when the file has no record-type field
+  const char* campos;   // the forms, one code per field
+  const char* nome;     // what the record is, for the messages ("empenho")
+};
+
+struct Arquivo {
+  const char* nome;  // "EMP"
+  bool vazio;        // always written without records for this kind
+};
+
+// A record that belongs to the last record of another type written before it in the same
+// file (items after their process, payment documents after their order): the fields listed
+// in `campos` ("2=2 3=3") are equal in both.
+struct Filho {
+  const char* arquivo;
+  const char* tipo;
+  const char* tipoPai;
+  const char* campos;  // pairs child=parent, field numbers from 1
+};
+
+struct Documento {
+  int tipo;  // 0 planning instruments, 1 monthly follow-up, 2 inclusion of programmes
+  const char* prefixo;  // "IP_", "AM_", "AIP_"
+  const Arquivo* arquivos;
+  std::size_t nArquivos;
+  const Registro* registros;
+  std::size_t nRegistros;
+  const Filho* filhos;
+  std::size_t nFilhos;
+};
+
+// The layouts of the three kinds (nullptr for another kind).
+const Documento* DocumentoDoTipo(int tipo);
+
+}  // namespace gerador::layout
