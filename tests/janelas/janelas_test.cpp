@@ -180,7 +180,12 @@ TEST_F(JanelaTest, JanelaPrincipalSemBancoAvisaESegue) {
   QCoreApplication::processEvents();
   Configuracao::DefineArquivo(banco_.ini);
   ASSERT_EQ(caixas_.size(), 1u);
-  EXPECT_EQ(caixas_[0].texto, "Não foi possível efetuar a conexão com a base de dados");
+  // The message names the settings file, the database it gives and Firebird's reason.
+  const std::string& t = caixas_[0].texto;
+  EXPECT_EQ(t.rfind("Não foi possível efetuar a conexão com a base de dados\r\r", 0), 0u) << t;
+  EXPECT_NE(t.find("Arquivo de configuração: " + ini + "\r"), std::string::npos) << t;
+  EXPECT_NE(t.find("Base de dados: " + banco_.pasta + "ARQ1999/TAVO1999.FDB\r"), std::string::npos) << t;
+  EXPECT_NE(t.find("Motivo: o arquivo da base de dados não foi encontrado.\r"), std::string::npos) << t;
   EXPECT_FALSE(w.Finalizar());
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.Exerc->text().isEmpty());
