@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
   libxml2-utils locales clang
+  # The README's pictures of the windows: a virtual screen and a window manager.
+  xvfb openbox
 )
 
 missing=()
