@@ -1,10 +1,12 @@
 #include "app/gera_txt_janela.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,8 +29,10 @@
 #include <algorithm>
 
 #include "app/conferir_janela.h"
+#include "app/aparencia.h"
 #include "app/mensagens.h"
 #include "app/pesquisa_empresa.h"
+#include "app/preferencias.h"
 #include "data/texto.h"
 #include "generation/municipios.h"
 
@@ -90,6 +95,51 @@ class CelulaStatus : public QWidget {
   }
   QProgressBar* barra;
 };
+
+// A label that shows as much of its text as fits, with "…" at the end and the whole text
+// as its tooltip when it is cut (the entity's name beside its number).
+class RotuloElidido : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const QRect r = contentsRect();
+    const QString inteiro = text();
+    const QString visivel = fontMetrics().elidedText(inteiro, Qt::ElideRight, r.width());
+    const QString dica = visivel == inteiro ? QString() : inteiro;
+    if (toolTip() != dica) setToolTip(dica);
+    QPainter g(this);
+    g.setPen(palette().color(foregroundRole()));
+    g.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, visivel);
+  }
+};
+
+// The types of the folder chooser's list in the program's language (Qt's translations
+// leave them in English).
+class ProvedorIconesPt : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override {
+    if (info.isRoot()) return QStringLiteral("Unidade");
+    if (info.isSymLink()) return QStringLiteral("Atalho");
+    if (info.isDir()) return QStringLiteral("Pasta");
+    if (info.isFile()) {
+      const QString sufixo = info.suffix();
+      return sufixo.isEmpty() ? QStringLiteral("Arquivo") : QStringLiteral("Arquivo ") + sufixo.toUpper();
+    }
+    return QStringLiteral("Desconhecido");
+  }
+};
+
+// "hh:mm:ss" of a number of milliseconds.
+QString Duracao(qint64 ms) {
+  const qint64 s = ms / 1000;
+  return QStringLiteral("%1:%2:%3")
+      .arg(s / 3600, 2, 10, QLatin1Char('0'))
+      .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -163,6 +213,7 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   rolagem->setObjectName(QStringLiteral("rolagemSelecao"));
   rolagem->setWidgetResizable(true);
   rolagem->setFrameShape(QFrame::NoFrame);
+  rolagem->setFocusPolicy(Qt::NoFocus);  // not a stop of its own on the way through the panel
   rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pnselecao = new QFrame(this);
   pnselecao->setObjectName(QStringLiteral("pnselecao"));
@@ -191,9 +242,9 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
   btnEntidade->setText(QStringLiteral("..."));
   btnEntidade->setFocusPolicy(Qt::NoFocus);
-  lblNome = new QLabel(gEnt);
+  lblNome = new RotuloElidido(gEnt);
   lblNome->setObjectName(QStringLiteral("lblNome"));
-  // A long name is cut at the panel's edge, not the panel widened by it.
+  // A long name is elided at the panel's edge, not the panel widened by it.
   lblNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lEnt->addWidget(edEmpresa);
   lEnt->addWidget(btnEntidade);
@@ -232,12 +283,19 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   grupoLrf->button(0)->setChecked(true);
   gs->addWidget(RzRadioGroup_lrf, 1, 1);
 
-  auto* gMes = new QGroupBox(QString::fromUtf8(" Selecione a Referência:"), pnselecao);
+  // The monthly follow-up and the inclusion of programmes both need their month.
+  auto* gMes = new QGroupBox(QString::fromUtf8(" Selecione a Referência (Acomp. Mensal e Inclusão de Programas):"),
+                             pnselecao);
+  gMes->setObjectName(QStringLiteral("gMes"));
   auto* lMes = new QVBoxLayout(gMes);
   combobox_mes = new QComboBox(gMes);
   combobox_mes->setObjectName(QStringLiteral("combobox_mes"));
   combobox_mes->setEditable(true);
   combobox_mes->setInsertPolicy(QComboBox::NoInsert);
+  // The whole year at once, in the list's own colours (not the focus highlight).
+  combobox_mes->setMaxVisibleItems(12);
+  combobox_mes->view()->installEventFilter(this);
+  ComboBox_mun->view()->installEventFilter(this);
   for (const auto& m : ListaMeses()) combobox_mes->addItem(Q(m));
   combobox_mes->setCurrentIndex(-1);
   combobox_mes->setEditText(QString::fromUtf8(" <Escolha o Mês>"));
@@ -319,12 +377,24 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   rodape->addWidget(BtnOk);
   rodape->addWidget(BtnFechar);
   raiz->addLayout(rodape);
+  StsGeracao = new QStatusBar(this);
+  StsGeracao->setObjectName(QStringLiteral("StsGeracao"));
+  StsGeracao->setSizeGripEnabled(false);
+  raiz->addWidget(StsGeracao);
 
-  setTabOrder(ComboBox_mun, edEmpresa);
-  setTabOrder(edEmpresa, grupoDoc->button(0));
-  setTabOrder(grupoDoc->button(0), combobox_mes);
-  setTabOrder(combobox_mes, edpasta);
-  setTabOrder(edpasta, BtnOk);
+  // Tab follows the screen: municipality, entity, kind (and LRF), month, folder, the
+  // buttons, the status list.
+  QWidget* ordem[] = {ComboBox_mun, edEmpresa, grupoDoc->button(0), grupoDoc->button(1), grupoDoc->button(2),
+                      grupoLrf->button(0), grupoLrf->button(1), combobox_mes, edpasta, BtnOk, BtnFechar, lstArqs};
+  for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+  for (QWidget* b : {static_cast<QWidget*>(BtnOk), static_cast<QWidget*>(BtnFechar)}) b->installEventFilter(this);
+  for (QAbstractButton* b : grupoDoc->buttons()) b->installEventFilter(this);
+  for (QAbstractButton* b : grupoLrf->buttons()) b->installEventFilter(this);
+
+  // The folder and the municipality of the last run.
+  const Preferencias lembradas = LePreferencias();
+  if (!lembradas.municipio.isEmpty()) ComboBox_mun->setCurrentIndex(ComboBox_mun->findText(lembradas.municipio));
+  edpasta->setText(lembradas.pasta);
 
   connect(grupoDoc, &QButtonGroup::idClicked, this, &TFRM_GERA_TXT::rzradio_docClick);
   connect(grupoLrf, &QButtonGroup::idClicked, this, [this](int id) {
@@ -460,8 +530,17 @@ void TFRM_GERA_TXT::btnEntidadeClick() {
 }
 
 void TFRM_GERA_TXT::RzBitBtn1Click() {
-  const QString pasta = QFileDialog::getExistingDirectory(
-      this, QString::fromUtf8("Selecione a pasta onde serão gravados os arquivos"), edpasta->text());
+  // Opens at the folder of the field (the last run's, when the window opened with it).
+  QString inicio = edpasta->text();
+  if (inicio.isEmpty()) inicio = LePreferencias().pasta;
+  QFileDialog Abri_Pasta(this, QString::fromUtf8("Selecione a pasta onde serão gravados os arquivos"), inicio);
+  Abri_Pasta.setObjectName(QStringLiteral("Abri_Pasta"));
+  Abri_Pasta.setFileMode(QFileDialog::Directory);
+  Abri_Pasta.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  ProvedorIconesPt tipos;
+  Abri_Pasta.setIconProvider(&tipos);
+  if (Abri_Pasta.exec() != QDialog::Accepted || Abri_Pasta.selectedFiles().isEmpty()) return;
+  const QString pasta = Abri_Pasta.selectedFiles().first();
   if (pasta.isEmpty()) return;
   QString texto = pasta;
   if (!texto.endsWith(QLatin1Char('/'))) texto += QLatin1Char('/');
@@ -494,12 +573,17 @@ void TFRM_GERA_TXT::BtnOkClick() {
   const ResultadoExecucao r = g.BtnOkClick();
 
   executando_ = false;
-  if (r == ResultadoExecucao::Recusada) {
+  if (r == ResultadoExecucao::Recusada)
     BtnOk->setEnabled(true);
-  } else {
-    // Each window serves one run; the month list is left disabled.
-    combobox_mes->setEnabled(false);
-  }
+  else
+    ProntaParaNovaExecucao();
+}
+
+void TFRM_GERA_TXT::ProntaParaNovaExecucao() {
+  const int tipo = grupoDoc->checkedId();
+  combobox_mes->setEnabled(tipo == 1 || tipo == 2);
+  RzRadioGroup_lrf->setEnabled(tipo == 0 || tipo == 2);
+  BtnOk->setEnabled(true);
 }
 
 void TFRM_GERA_TXT::BtnFecharClick() {
@@ -512,16 +596,48 @@ void TFRM_GERA_TXT::AjustaColunaTipo() {
   int outras = 0;
   for (int c = 0; c < lstArqs->columnCount(); ++c)
     if (c != ColTipo) outras += lstArqs->columnWidth(c);
-  const int largura = std::max(250, lstArqs->viewport()->width() - outras);
+  // On a narrow screen the description gives way (its whole text is the cell's tooltip),
+  // so that the size column stays in sight.
+  const int largura = std::max(140, lstArqs->viewport()->width() - outras);
   if (largura == lstArqs->columnWidth(ColTipo)) return;
   ajustandoColunas_ = true;
   lstArqs->setColumnWidth(ColTipo, largura);
   ajustandoColunas_ = false;
 }
 
+void TFRM_GERA_TXT::RealcaFocoBotao(QWidget* w, bool foco) {
+  QPalette p = QApplication::palette(w);
+  if (foco) {
+    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
+      p.setColor(grupo, QPalette::Button, kCorFoco);
+      p.setColor(grupo, QPalette::Window, kCorFoco);
+    }
+  }
+  w->setPalette(p);
+  // A radio button's caption is painted on its own background while it has the focus.
+  if (qobject_cast<QRadioButton*>(w)) w->setAutoFillBackground(foco);
+}
+
 bool TFRM_GERA_TXT::eventFilter(QObject* obj, QEvent* e) {
   if (e->type() == QEvent::Resize && obj == lstArqs->viewport()) {
     AjustaColunaTipo();
+    return QWidget::eventFilter(obj, e);
+  }
+  if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+      (qobject_cast<QPushButton*>(obj) || qobject_cast<QRadioButton*>(obj))) {
+    RealcaFocoBotao(static_cast<QWidget*>(obj), e->type() == QEvent::FocusIn);
+    return QWidget::eventFilter(obj, e);
+  }
+  // The lists of the drop-downs keep the normal colours: the focus highlight of their
+  // control (or of the list itself) would paint the whole popup.
+  if ((obj == combobox_mes->view() || obj == ComboBox_mun->view()) &&
+      (e->type() == QEvent::Show || e->type() == QEvent::FocusIn || e->type() == QEvent::PaletteChange)) {
+    auto* vista = static_cast<QWidget*>(obj);
+    const QPalette normal = QApplication::palette(vista);
+    if (vista->palette().color(QPalette::Base) != normal.color(QPalette::Base)) {
+      vista->setPalette(normal);
+      if (QWidget* quadro = vista->parentWidget()) quadro->setPalette(normal);
+    }
     return QWidget::eventFilter(obj, e);
   }
   if (e->type() == QEvent::FocusOut && obj == edEmpresa) {
@@ -565,10 +681,19 @@ int TFRM_GERA_TXT::ArquivoAberto(const std::string& arquivo, const std::string& 
   barras_[id] = celula->barra;
   lstArqs->scrollToItem(item);
   lstArqs->setFocus();
+  if (ocupada_) DesocupaLinha();
+  linhaAtual_ = id;
+  arquivoAtual_ = Q(arquivo);
+  tempoArquivo_.start();
+  semAvanco_.start();
   return id;
 }
 
 void TFRM_GERA_TXT::ArquivoFechado(int linha, const StatusArquivo& status) {
+  if (linha == linhaAtual_) {
+    if (ocupada_) DesocupaLinha();
+    linhaAtual_ = -1;
+  }
   auto it = linhas_.find(linha);
   if (it != linhas_.end()) {
     QTreeWidgetItem* item = it->second;
@@ -582,6 +707,8 @@ void TFRM_GERA_TXT::ArquivoFechado(int linha, const StatusArquivo& status) {
 }
 
 void TFRM_GERA_TXT::ListaLimpa() {
+  if (ocupada_) DesocupaLinha();
+  linhaAtual_ = -1;
   lstArqs->clear();  // the cells' bars go with their rows
   linhas_.clear();
   barras_.clear();
@@ -593,6 +720,10 @@ QProgressBar* TFRM_GERA_TXT::BarraDaLinha(int linha) const {
 }
 
 void TFRM_GERA_TXT::ProgressoArquivo(int linha, int feito, int total) {
+  if (linha == linhaAtual_) {
+    semAvanco_.start();
+    if (ocupada_) DesocupaLinha();
+  }
   QProgressBar* b = BarraDaLinha(linha);
   if (!b) return;
   b->setRange(0, total > 0 ? total : 1);
@@ -609,7 +740,41 @@ Resposta TFRM_GERA_TXT::Mensagem(const std::string& texto, const std::string& ti
   return MostraMensagem(this, texto, titulo, icone, botoes);
 }
 
+void TFRM_GERA_TXT::AcompanhaArquivo() {
+  if (linhaAtual_ < 0 || !semAvanco_.isValid()) return;
+  if (!ocupada_) {
+    if (semAvanco_.elapsed() < EsperaOcupadaMs) return;
+    QProgressBar* b = BarraDaLinha(linhaAtual_);
+    if (!b) return;
+    antesDeOcupar_ = {!b->isHidden(), b->minimum(), b->maximum(), b->value()};
+    b->setRange(0, 0);  // busy: the bar runs without an end
+    b->show();
+    ocupada_ = true;
+    segundoMostrado_ = -1;
+    if (AoMudarOcupacao) AoMudarOcupacao(linhaAtual_, true);
+  }
+  const qint64 decorrido = tempoArquivo_.elapsed();
+  if (decorrido / 1000 != segundoMostrado_) {
+    segundoMostrado_ = decorrido / 1000;
+    StsGeracao->showMessage(arquivoAtual_ + QString::fromUtf8(" - consulta em andamento (") + Duracao(decorrido) +
+                            QStringLiteral(")"));
+  }
+}
+
+void TFRM_GERA_TXT::DesocupaLinha() {
+  const int linha = linhaAtual_;
+  ocupada_ = false;
+  StsGeracao->clearMessage();
+  if (QProgressBar* b = BarraDaLinha(linha)) {
+    b->setRange(antesDeOcupar_.minimo, antesDeOcupar_.maximo);
+    b->setValue(antesDeOcupar_.valor);
+    b->setVisible(antesDeOcupar_.visivel);
+  }
+  if (AoMudarOcupacao) AoMudarOcupacao(linha, false);
+}
+
 void TFRM_GERA_TXT::ProcessaEventos() {
+  AcompanhaArquivo();
   // A few times a second is enough for Cancelar and for painting; per row it would cost
   // more than the generation itself.
   if (eventos_.isValid() && eventos_.elapsed() < 100) return;
@@ -642,8 +807,16 @@ void TFRM_GERA_TXT::Foco(Controle controle) {
 }
 
 void TFRM_GERA_TXT::Executando(bool executando) {
-  // The folder as the run takes it (with its final separator).
-  if (executando) edpasta->setText(Q(motor_->edpasta));
+  // The folder as the run takes it (with its final separator); it and the municipality
+  // are remembered for the next time.
+  if (executando) {
+    edpasta->setText(Q(motor_->edpasta));
+    GravaPreferencias({edpasta->text(), ComboBox_mun->currentText()});
+  } else {
+    if (ocupada_) DesocupaLinha();
+    linhaAtual_ = -1;
+    StsGeracao->clearMessage();
+  }
   pnselecao->setEnabled(!executando);
   emit ExecucaoAlterada(executando);
 }

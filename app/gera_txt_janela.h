@@ -21,6 +21,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -64,6 +65,14 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   QPushButton* BtnOk = nullptr;
   QPushButton* BtnFechar = nullptr;
   QPushButton* BtnConferir = nullptr;  // "Conferir arquivo…": checks an archive made earlier
+  // The window's status bar: the elapsed time of a file whose query keeps the run waiting.
+  QStatusBar* StsGeracao = nullptr;
+
+  // How long a file's row waits for its next record before it shows the busy bar (a query
+  // under way reports nothing but the passing of time).
+  int EsperaOcupadaMs = 400;
+  // True while the row shows the busy (indeterminate) bar.
+  bool LinhaOcupada(int linha) const { return ocupada_ && linha == linhaAtual_; }
 
   GeraTxt& Motor() { return *motor_; }
   bool EmExecucao() const { return executando_; }
@@ -72,6 +81,8 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
 
   // Called after a status row is filled (the tests act here, in the middle of a run).
   std::function<void(const StatusArquivo&)> AoFecharArquivo;
+  // Called when a row starts or stops showing the busy bar.
+  std::function<void(int linha, bool ocupada)> AoMudarOcupacao;
 
   // InterfaceExecucao
   int ArquivoAberto(const std::string& arquivo, const std::string& descricao) override;
@@ -113,6 +124,16 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   // The description column takes the width the other columns leave (never less than its
   // own), until the user sizes it.
   void AjustaColunaTipo();
+  // After a run, however it ended: the inputs editable again with their values, Confirmar
+  // ready for the next run.
+  void ProntaParaNovaExecucao();
+  // While a file is open: the busy bar when no record came for EsperaOcupadaMs, and the
+  // file's elapsed time in the status bar.
+  void AcompanhaArquivo();
+  // The row's bar back to what it showed before it went busy.
+  void DesocupaLinha();
+  // Buttons and radio buttons show the focus as the input controls do.
+  void RealcaFocoBotao(QWidget* w, bool foco);
 
   std::unique_ptr<GeraTxt> motor_;
   bool executando_ = false;   // BtnOkClick is on the stack
@@ -125,6 +146,16 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   std::map<int, QTreeWidgetItem*> linhas_;
   std::map<int, QProgressBar*> barras_;
   QElapsedTimer eventos_;
+  // The open file's row and how long it has waited.
+  int linhaAtual_ = -1;
+  QString arquivoAtual_;
+  bool ocupada_ = false;
+  QElapsedTimer tempoArquivo_, semAvanco_;
+  qint64 segundoMostrado_ = -1;
+  struct EstadoBarra {
+    bool visivel = false;
+    int minimo = 0, maximo = 1, valor = 0;
+  } antesDeOcupar_;
 };
 
 }  // namespace gerador

@@ -437,6 +437,11 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fprintf(stderr, "[Atenção] Tipo de documento inválido: %s (use 0, 1 ou 2)\n", o.documento.c_str());
     return 1;
   }
+  // The inclusion of programmes names its month: said in the command line's own terms.
+  if (documento == 2 && o.mes.empty()) {
+    std::fputs("[Atenção] Informe o mês (--mes)\n", stderr);
+    return 1;
+  }
   if (o.lrf != "1" && o.lrf != "2") {
     std::fprintf(stderr, "[Atenção] Relatório LRF inválido: %s (use 1 ou 2)\n", o.lrf.c_str());
     return 1;

@@ -1,6 +1,7 @@
 #include "app/principal.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include "config/extras.h"
 #include "config/fonte_recursos.h"
 #include "config/unidade_orcamentaria.h"
+#include "data/configuracao.h"
 #include "data/dm.h"
 #include "generation/funcoes.h"
 
@@ -210,6 +212,43 @@ void TFRM_PRINCIPAL::showEvent(QShowEvent* e) {
   }
 }
 
+namespace {
+
+// Firebird's reason for a refused connection, in the program's words ("" when it is not
+// one the program knows; its own text then stands alone).
+std::string MotivoFalhaConexao(const std::string& texto) {
+  std::string m = texto;
+  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  auto tem = [&](const char* trecho) { return m.find(trecho) != std::string::npos; };
+  if (tem("EM USO POR OUTRO PROGRAMA")) return "a base de dados está em uso por outro programa";
+  if (tem("NO SUCH FILE") || tem("CANNOT FIND THE FILE") || tem("CANNOT FIND THE PATH"))
+    return "o arquivo da base de dados não foi encontrado";
+  if (tem("PERMISSION DENIED") || tem("ACCESS IS DENIED")) return "sem permissão para abrir o arquivo da base de dados";
+  if (tem("USER NAME AND PASSWORD") || tem("LOGIN")) return "usuário ou senha recusados pelo servidor";
+  if (tem("UNABLE TO COMPLETE NETWORK REQUEST") || tem("CONNECTION REFUSED") || tem("FAILED TO ESTABLISH"))
+    return "o servidor de banco de dados não respondeu";
+  if (tem("NOT A VALID DATABASE") || tem("ON-DISK STRUCTURE"))
+    return "o arquivo não é uma base de dados desta versão do Firebird";
+  if (tem("I/O ERROR")) return "erro de leitura do arquivo da base de dados";
+  return {};
+}
+
+}  // namespace
+
+// The connection's failure as the user reads it: the settings file in use, the database it
+// names and why Firebird refused it (its own text beneath, for whoever supports the site).
+std::string MensagemFalhaConexao(const std::string& erroBanco) {
+  std::string texto = "Não foi possível efetuar a conexão com a base de dados\r\r";
+  const std::string ini = Configuracao::Arquivo();
+  if (!Configuracao::Existe()) return texto + "Arquivo de configuração não encontrado: " + ini;
+  texto += "Arquivo de configuração: " + ini + "\r";
+  if (DM) texto += "Base de dados: " + DM->ConexaoBeforeConnect().banco + "\r";
+  const std::string motivo = MotivoFalhaConexao(erroBanco);
+  if (!motivo.empty()) texto += "Motivo: " + motivo + ".\r";
+  if (!erroBanco.empty()) texto += "\r" + erroBanco;
+  return texto;
+}
+
 void TFRM_PRINCIPAL::FormShow() {
   if (!DM) return;
   try {
@@ -219,8 +258,10 @@ void TFRM_PRINCIPAL::FormShow() {
     finalizar_ = true;
     QCoreApplication::exit(1);
     return;
-  } catch (const std::exception&) {
-    MostraMensagem(this, "Não foi possível efetuar a conexão com a base de dados", "", Icone::Nenhum);
+  } catch (const std::exception& e) {
+    const std::string texto = MensagemFalhaConexao(e.what());
+    std::fprintf(stderr, "%s\n", TextoExibido(texto).c_str());
+    MostraMensagem(this, texto, "", Icone::Nenhum);
   }
 #ifndef _WIN32
   // The embedded engine installs a SIGTERM handler that waits for a shutdown the window

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <string>
+
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -14,6 +16,10 @@ class QToolButton;
 class QStatusBar;
 
 namespace gerador {
+
+// The message of a failed connection at start-up: the settings file and the database, and
+// the database's reason `erroBanco` (Firebird's text) in the program's words.
+std::string MensagemFalhaConexao(const std::string& erroBanco);
 
 class TFRM_PRINCIPAL : public QMainWindow {
   Q_OBJECT

@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsView>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/icone.h"
 #include "app/mensagens.h"
 #include "data/configuracao.h"
 #include "data/dataset.h"
@@ -35,13 +39,20 @@ QString Q(const std::string& s) { return QString::fromStdString(TextoExibido(s))
 
 const QColor kVermelho(200, 0, 0);
 const QColor kFaixa(210, 210, 210);
+const QColor kDestaque(255, 235, 60);
 
 // Drawing state of one printing: the painter, the page geometry in device pixels and
 // the fonts.
 class Pintor {
  public:
-  Pintor(QPrinter* impressora, const RelLogErros::Cliente& cliente, const std::vector<RelLogErros::Entrada>& entradas)
-      : impressora_(impressora), cliente_(cliente), entradas_(entradas) {}
+  Pintor(QPrinter* impressora, const RelLogErros::Cliente& cliente, const std::vector<RelLogErros::Entrada>& entradas,
+         const QString& dataGeracao, std::vector<RelLogErros::TextoDesenhado>& textos, int destaque)
+      : impressora_(impressora),
+        cliente_(cliente),
+        entradas_(entradas),
+        dataGeracao_(dataGeracao),
+        textos_(textos),
+        destaque_(destaque) {}
 
   int Executa() {
     if (!g_.begin(impressora_)) return 0;
@@ -72,6 +83,14 @@ class Pintor {
     g_.setFont(f);
     return g_.fontMetrics().height();
   }
+  // Every text goes through here: it is listed for the search, and the highlighted match
+  // gets its background.
+  void Texto(const QRect& r, int flags, const QString& t) {
+    const int indice = static_cast<int>(textos_.size());
+    textos_.push_back({pagina_, t.toStdString()});
+    if (indice == destaque_) g_.fillRect(g_.boundingRect(r, flags, t), kDestaque);
+    g_.drawText(r, flags, t);
+  }
 
   // Page header, for the entry `atual` (the first one printed on the page).
   void Cabecalho(size_t atual) {
@@ -79,28 +98,28 @@ class Pintor {
     g_.setPen(Qt::black);
     g_.setFont(Fonte(14, true));
     const int h1 = g_.fontMetrics().height();
-    g_.drawText(QRect(0, y, largura_ - mm(35), h1), Qt::AlignLeft | Qt::AlignVCenter, Q(cliente_.nome));
+    Texto(QRect(0, y, largura_ - mm(35), h1), Qt::AlignLeft | Qt::AlignVCenter, Q(cliente_.nome));
     g_.setFont(Fonte(8.5));
-    g_.drawText(QRect(largura_ - mm(35), y, mm(35), h1), Qt::AlignRight | Qt::AlignVCenter,
+    Texto(QRect(largura_ - mm(35), y, mm(35), h1), Qt::AlignRight | Qt::AlignVCenter,
                 QString::fromUtf8("Página: ") + QString::number(pagina_));
     y += h1;
     const int h = LinhaTexto(Fonte(8.5));
-    g_.drawText(QRect(0, y, largura_, h), Qt::AlignLeft, Q(cliente_.endereco));
+    Texto(QRect(0, y, largura_, h), Qt::AlignLeft, Q(cliente_.endereco));
     y += h;
-    g_.drawText(QRect(0, y, largura_, h), Qt::AlignLeft, QStringLiteral("CNPJ: ") + Q(cliente_.cnpj));
+    Texto(QRect(0, y, largura_, h), Qt::AlignLeft, QStringLiteral("CNPJ: ") + Q(cliente_.cnpj));
     y += h + mm(1);
     g_.setPen(QPen(Qt::black, mm(0.3)));
     g_.drawLine(0, y, largura_, y);
     y += mm(1.5);
     g_.setFont(Fonte(11, true));
     const int ht = g_.fontMetrics().height();
-    g_.drawText(QRect(0, y, largura_, ht), Qt::AlignHCenter,
+    Texto(QRect(0, y, largura_, ht), Qt::AlignHCenter,
                 QString::fromUtf8("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"));
     y += ht;
     g_.setFont(Fonte(8.5));
-    QString dataHora;
+    QString dataHora = dataGeracao_;
     if (atual < entradas_.size()) dataHora = Q(entradas_[atual].data) + QStringLiteral(" ") + Q(entradas_[atual].hora);
-    g_.drawText(QRect(0, y, largura_, h), Qt::AlignHCenter,
+    Texto(QRect(0, y, largura_, h), Qt::AlignHCenter,
                 QString::fromUtf8("DATA/HORA DA GERAÇÃO: ") + dataHora);
     y += h + mm(1);
     g_.drawLine(0, y, largura_, y);
@@ -113,14 +132,12 @@ class Pintor {
     const int y = altura_ - h;
     g_.setPen(QPen(Qt::black, mm(0.2)));
     g_.drawLine(0, y - mm(1), largura_, y - mm(1));
-    // The little emblem of the suite.
-    g_.setBrush(QColor(0, 96, 128));
-    g_.setPen(Qt::NoPen);
-    g_.drawRoundedRect(QRect(0, y, h, h), h / 4, h / 4);
-    g_.setBrush(Qt::NoBrush);
+    // The program's icon.
+    g_.setRenderHint(QPainter::SmoothPixmapTransform);
+    g_.drawPixmap(QRect(0, y, h, h), ImagemPrograma());
     g_.setPen(Qt::black);
-    g_.drawText(QRect(0, y, largura_, h), Qt::AlignHCenter, QStringLiteral("Quarvela SC Ltda - Software "));
-    g_.drawText(QRect(0, y, largura_, h), Qt::AlignRight,
+    Texto(QRect(0, y, largura_, h), Qt::AlignHCenter, QStringLiteral("Quarvela SC Ltda - Software "));
+    Texto(QRect(0, y, largura_, h), Qt::AlignRight,
                 QStringLiteral("Data: ") + impressao_.date().toString(QStringLiteral("dd/MM/yyyy")) +
                     QStringLiteral("   Hora: ") + impressao_.time().toString(QStringLiteral("hh:mm:ss")));
     baseCorpo_ = y - mm(2);
@@ -148,16 +165,16 @@ class Pintor {
     const int h = g_.fontMetrics().height();
     g_.fillRect(QRect(0, y_, largura_, h), kFaixa);
     g_.setPen(Qt::black);
-    g_.drawText(QRect(mm(1), y_, largura_ - mm(1), h), Qt::AlignLeft | Qt::AlignVCenter,
+    Texto(QRect(mm(1), y_, largura_ - mm(1), h), Qt::AlignLeft | Qt::AlignVCenter,
                 QStringLiteral("Arquivo: ") + Q(e.arquivo));
     y_ += h + mm(1);
     g_.setFont(Fonte(8.5, true));
     const int hc = g_.fontMetrics().height();
-    g_.drawText(QRect(0, y_, xTexto(), hc), Qt::AlignLeft, QStringLiteral("Linha:"));
+    Texto(QRect(0, y_, xTexto(), hc), Qt::AlignLeft, QStringLiteral("Linha:"));
     g_.setPen(kVermelho);
-    g_.drawText(QRect(xTexto(), y_, mm(40), hc), Qt::AlignLeft, QStringLiteral("Problema"));
+    Texto(QRect(xTexto(), y_, mm(40), hc), Qt::AlignLeft, QStringLiteral("Problema"));
     g_.setPen(Qt::black);
-    g_.drawText(QRect(xTexto() + mm(40), y_, largura_, hc), Qt::AlignLeft, QStringLiteral("Como Resolver:"));
+    Texto(QRect(xTexto() + mm(40), y_, largura_, hc), Qt::AlignLeft, QStringLiteral("Como Resolver:"));
     y_ += hc + mm(1);
   }
 
@@ -165,7 +182,7 @@ class Pintor {
     g_.setFont(Fonte(8.5, true));
     const int h = g_.fontMetrics().height();
     g_.setPen(Qt::black);
-    g_.drawText(QRect(0, y_, xTexto(), h), Qt::AlignLeft, QStringLiteral("Linha: ") + Q(e.linha));
+    Texto(QRect(0, y_, xTexto(), h), Qt::AlignLeft, QStringLiteral("Linha: ") + Q(e.linha));
     // The description band starts on the same height as the record number.
   }
 
@@ -173,11 +190,11 @@ class Pintor {
     const int w = largura_ - xTexto();
     const int hd = AlturaTexto(Fonte(8.5), w, Q(e.descricao));
     g_.setPen(kVermelho);
-    g_.drawText(QRect(xTexto(), y_, w, hd), Qt::TextWordWrap | Qt::AlignJustify, Q(e.descricao));
+    Texto(QRect(xTexto(), y_, w, hd), Qt::TextWordWrap | Qt::AlignJustify, Q(e.descricao));
     y_ += hd;
     const int hr = AlturaTexto(Fonte(8.5), w, Q(e.resolver));
     g_.setPen(Qt::black);
-    g_.drawText(QRect(xTexto(), y_, w, hr), Qt::TextWordWrap | Qt::AlignJustify, Q(e.resolver));
+    Texto(QRect(xTexto(), y_, w, hr), Qt::TextWordWrap | Qt::AlignJustify, Q(e.resolver));
     y_ += hr + mm(1);
     g_.setPen(QPen(QColor(160, 160, 160), mm(0.15)));
     g_.drawLine(xTexto(), y_, largura_, y_);
@@ -187,6 +204,13 @@ class Pintor {
   void Corpo() {
     impressao_ = QDateTime::currentDateTime();
     NovaPagina(0);
+    if (entradas_.empty()) {
+      g_.setFont(Fonte(10, true));
+      g_.setPen(Qt::black);
+      Texto(QRect(0, y_ + mm(4), largura_, g_.fontMetrics().height()), Qt::AlignHCenter,
+            QString::fromUtf8("Nenhuma ocorrência"));
+      return;
+    }
     const int alturaPagina = baseCorpo_ - topoCorpo_;
     size_t i = 0;
     while (i < entradas_.size()) {
@@ -233,6 +257,9 @@ class Pintor {
   QPrinter* impressora_;
   const RelLogErros::Cliente& cliente_;
   const std::vector<RelLogErros::Entrada>& entradas_;
+  QString dataGeracao_;
+  std::vector<RelLogErros::TextoDesenhado>& textos_;
+  int destaque_;
   QPainter g_;
   QFont fonte_;
   QDateTime impressao_;
@@ -269,7 +296,56 @@ void RelLogErros::ConfiguraPagina(QPrinter& impressora) {
   impressora.setDocName(QStringLiteral("RelLogErros"));
 }
 
-int RelLogErros::Desenha(QPrinter* impressora) { return Pintor(impressora, cliente_, entradas_).Executa(); }
+void RelLogErros::DefineDataGeracao(std::string data, std::string hora) {
+  dataGeracao_ = std::move(data);
+  horaGeracao_ = std::move(hora);
+}
+
+int RelLogErros::Desenha(QPrinter* impressora) {
+  textos_.clear();
+  QString data = Q(dataGeracao_);
+  if (!horaGeracao_.empty()) data += QStringLiteral(" ") + Q(horaGeracao_);
+  return Pintor(impressora, cliente_, entradas_, data, textos_, destaque_).Executa();
+}
+
+bool RelLogErros::Localiza(const std::string& texto, bool adiante, int pagina) {
+  const QString procurado = QString::fromStdString(texto);
+  const int n = static_cast<int>(textos_.size());
+  if (procurado.isEmpty() || n == 0) {
+    destaque_ = -1;
+    return false;
+  }
+  // A new search starts on the page in view; the same one goes on from its match.
+  if (texto != busca_ || destaque_ < 0 || destaque_ >= n) {
+    busca_ = texto;
+    int inicio = adiante ? 0 : n - 1;
+    if (adiante) {
+      while (inicio < n && textos_[inicio].pagina < pagina) ++inicio;
+      if (inicio == n) inicio = 0;
+    } else {
+      while (inicio >= 0 && textos_[inicio].pagina > pagina) --inicio;
+      if (inicio < 0) inicio = n - 1;
+    }
+    destaque_ = adiante ? inicio - 1 : inicio + 1;
+  }
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((destaque_ + (adiante ? k : -k)) % n + n) % n;
+    if (QString::fromStdString(textos_[i].texto).contains(procurado, Qt::CaseInsensitive)) {
+      destaque_ = i;
+      return true;
+    }
+  }
+  destaque_ = -1;
+  return false;
+}
+
+int RelLogErros::PaginaDoDestaque() const {
+  return destaque_ >= 0 && destaque_ < static_cast<int>(textos_.size()) ? textos_[destaque_].pagina : 0;
+}
+
+std::string RelLogErros::TextoDoDestaque() const {
+  return destaque_ >= 0 && destaque_ < static_cast<int>(textos_.size()) ? textos_[destaque_].texto : std::string();
+}
 
 int RelLogErros::SalvaPdf(const std::string& caminho) {
   QPrinter impressora(QPrinter::HighResolution);
@@ -340,6 +416,42 @@ std::unique_ptr<QPrintPreviewDialog> RelLogErros::CriaPrevia(QPrinter& impressor
     QObject::connect(salvar, &QAction::triggered, d, [this, d] { SalvaPdfComo(d); });
     barra->addSeparator();
     barra->addAction(salvar);
+
+    // Text search: Enter or F3 finds the next match, Shift+F3 the previous one; the page of
+    // the match comes into view with the match highlighted.
+    auto* campo = new QLineEdit(d);
+    campo->setObjectName(QStringLiteral("edLocalizar"));
+    campo->setPlaceholderText(QStringLiteral("<Texto a localizar>"));
+    campo->setClearButtonEnabled(true);
+    campo->setMaximumWidth(220);
+    auto* anterior = new QAction(QString::fromUtf8("◀ Anterior"), d);
+    anterior->setObjectName(QStringLiteral("acaoLocalizarAnterior"));
+    anterior->setToolTip(QStringLiteral("Localizar o texto anterior (Shift+F3)"));
+    anterior->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    auto* proximo = new QAction(QString::fromUtf8("Próximo ▶"), d);
+    proximo->setObjectName(QStringLiteral("acaoLocalizarProximo"));
+    proximo->setToolTip(QString::fromUtf8("Localizar o próximo texto (Enter ou F3)"));
+    proximo->setShortcut(QKeySequence(Qt::Key_F3));
+    barra->addSeparator();
+    barra->addWidget(campo);
+    barra->addAction(anterior);
+    barra->addAction(proximo);
+    auto localiza = [this, d, campo](bool adiante) {
+      auto* w = d->findChild<QPrintPreviewWidget*>();
+      if (!w) return;
+      const std::string texto = campo->text().trimmed().toStdString();
+      if (texto.empty()) return;
+      const bool achou = Localiza(texto, adiante, w->currentPage());
+      w->updatePreview();
+      if (!achou) {
+        MostraMensagem(d, "Texto não encontrado: " + texto, "Atenção", Icone::Informacao);
+        return;
+      }
+      w->setCurrentPage(PaginaDoDestaque());
+    };
+    QObject::connect(proximo, &QAction::triggered, d, [localiza] { localiza(true); });
+    QObject::connect(anterior, &QAction::triggered, d, [localiza] { localiza(false); });
+    QObject::connect(campo, &QLineEdit::returnPressed, d, [localiza] { localiza(true); });
   }
   return previa;
 }
@@ -396,6 +508,10 @@ void SmLogErrosClick(QWidget* pai) {
   try {
     log.Open();
     RelLogErros relatorio(log, DM->CdsCliente);
+    // The log is stored when its run ends: the file's time is the run's.
+    const QDateTime gravado = QFileInfo(QString::fromStdString(caminho)).lastModified();
+    relatorio.DefineDataGeracao(gravado.toString(QStringLiteral("dd/MM/yyyy")).toStdString(),
+                                gravado.toString(QStringLiteral("hh:mm:ss")).toStdString());
     relatorio.Visualiza(pai);
   } catch (const std::exception& e) {
     MostraMensagem(pai, e.what(), "Erro", Icone::Erro);

@@ -23,9 +23,19 @@ class RelLogErros {
     std::string nome, endereco, cnpj;  // CLNT1, ENDERE, CGC
   };
 
+  // A text the report drew, with its page (from 1).
+  struct TextoDesenhado {
+    int pagina;
+    std::string texto;
+  };
+
   RelLogErros(std::vector<Entrada> entradas, Cliente cliente);
   // The rows of the error log (in their order) and the installation row.
   RelLogErros(Dataset& log, Dataset& cliente);
+
+  // The date and time of the run, for the header of a log without entries (one with
+  // entries shows those of its entries).
+  void DefineDataGeracao(std::string data, std::string hora);
 
   // A4 portrait with 6.35 mm margins.
   static void ConfiguraPagina(QPrinter& impressora);
@@ -43,9 +53,23 @@ class RelLogErros {
 
   const std::vector<Entrada>& Entradas() const { return entradas_; }
 
+  // Text search over what the last drawing wrote ("<Texto a localizar>"), without regard to
+  // case: the next (or previous) text holding `texto` becomes the highlighted match,
+  // searching from the match before, or from `pagina` for a new search, round the end of
+  // the report. False when no text holds it (nothing is highlighted then).
+  bool Localiza(const std::string& texto, bool adiante, int pagina = 1);
+  // The page of the highlighted match (0 when none) and its whole text.
+  int PaginaDoDestaque() const;
+  std::string TextoDoDestaque() const;
+  const std::vector<TextoDesenhado>& TextosDesenhados() const { return textos_; }
+
  private:
   std::vector<Entrada> entradas_;
   Cliente cliente_;
+  std::string dataGeracao_, horaGeracao_;
+  std::vector<TextoDesenhado> textos_;  // in drawing order, the same at every drawing
+  int destaque_ = -1;                   // index in textos_
+  std::string busca_;                   // the text of the last search
 };
 
 // When set, the viewer hands the report to it instead of opening the preview.

@@ -13,7 +13,8 @@ PACKAGES=(
   poppler-utils
   libxml2-utils locales clang
   dpkg-dev desktop-file-utils file binutils
-  xvfb
+  # The README's pictures of the windows: a virtual screen and a window manager.
+  xvfb openbox
 )
 
 missing=()

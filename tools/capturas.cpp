@@ -1,17 +1,21 @@
 // Takes the README's pictures of the desktop program on the demo municipality:
 //   gerador-capturas INI FOLDER
 // Opens the main window on the settings INI (maximised, on the screen it is given, e.g.
-// Xvfb at 1024x768), runs the monthly follow-up of entity 1 and photographs the generation
-// window with its final message (FOLDER/janela-geracao.png); then runs the health fund
-// (entity 3), whose gaps fill the error log, and photographs the log's preview
-// (FOLDER/relatorio-log.png). Last, it generates February and March of entity 1 in a folder
-// of their own, spoils the archives as an accountant's hand might (a commitment taken out of
-// February, a date of March's EMP.CSV mistyped) and photographs the findings of
-// "Conferir arquivo…" on March's archive (FOLDER/conferencia.png). The pictures are of the
-// whole screen, as the user sees it.
+// Xvfb at 1024x768), runs the monthly follow-up of entity 1 and then, in the same window, of
+// the health fund (entity 3), whose gaps fill the error log, and photographs the generation
+// window with its final message (FOLDER/janela-geracao.png); then opens the log's preview,
+// searches it for a text and photographs it with the match highlighted
+// (FOLDER/relatorio-log.png). The pictures are of the whole screen, as the user sees it.
+// Nothing of the user's own settings is read or written: the program remembers its folder
+// and municipality in a temporary folder here.
+// Last, it generates February and March of entity 1 in a folder of their own, spoils the
+// archives as an accountant's hand might (a commitment taken out of February, a date of
+// March's EMP.CSV mistyped) and photographs the findings of "Conferir arquivo…" on March's
+// archive (FOLDER/conferencia.png).
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QAction>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -19,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <zip.h>
@@ -54,17 +60,19 @@ bool Fotografa(const QString& arquivo) {
   return ok;
 }
 
-// When the next modal window shows, waits `espera` ms for it to paint, photographs the
-// screen (when `arquivo` is given) and closes it. `telaCheia` spreads it over the screen
-// first, as a window manager does with a maximised window (Xvfb alone has none).
-void AoAparecerModal(const QString& arquivo, int espera, bool telaCheia = false) {
+// When the next modal window shows, runs `antes` on it, waits `espera` ms for it to paint,
+// photographs the screen (when `arquivo` is given) and closes it. `telaCheia` spreads it over
+// the screen first, as a window manager does with a maximised window.
+void AoAparecerModal(const QString& arquivo, int espera, std::function<void(QWidget*)> antes = {},
+                     bool telaCheia = false) {
   auto* relogio = new QTimer;
-  QObject::connect(relogio, &QTimer::timeout, [relogio, arquivo, espera, telaCheia] {
+  QObject::connect(relogio, &QTimer::timeout, [relogio, arquivo, espera, antes, telaCheia] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     if (telaCheia) modal->setGeometry(QGuiApplication::primaryScreen()->geometry());
     relogio->stop();
     relogio->deleteLater();
+    if (antes) antes(modal);
     QTimer::singleShot(espera, [arquivo] {
       if (!arquivo.isEmpty()) Fotografa(arquivo);
       if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
@@ -93,9 +101,8 @@ void TrocaEntrada(const std::string& arquivo, const char* entrada, const std::fu
   zip_close(z);
 }
 
-TFRM_GERA_TXT* Geracao(TFRM_PRINCIPAL& p, const std::string& saida, const char* entidade, int mes = 2) {
-  p.SmGeraTXT->click();
-  auto* g = qobject_cast<TFRM_GERA_TXT*>(p.JanelaFilha());
+// The generation window filled in for a monthly run of `entidade` (month index `mes`: March).
+void Preenche(TFRM_GERA_TXT* g, const std::string& saida, const char* entidade, int mes = 2) {
   g->ComboBox_mun->setCurrentIndex(IndiceMunicipio("1342"));
   g->edEmpresa->setText(QString::fromLatin1(entidade));
   QFocusEvent saida2(QEvent::FocusOut, Qt::TabFocusReason);
@@ -105,7 +112,15 @@ TFRM_GERA_TXT* Geracao(TFRM_PRINCIPAL& p, const std::string& saida, const char* 
   g->combobox_mes->setCurrentIndex(mes);
   // Typed without the final separator, as users do.
   g->edpasta->setText(QString::fromStdString(saida));
-  return g;
+}
+
+// Types `texto` in the preview's search field and looks for it.
+void Localiza(QWidget* previa, const QString& texto) {
+  auto* campo = previa->findChild<QLineEdit*>(QStringLiteral("edLocalizar"));
+  auto* proximo = previa->findChild<QAction*>(QStringLiteral("acaoLocalizarProximo"));
+  if (!campo || !proximo) return;
+  campo->setText(texto);
+  proximo->trigger();
 }
 
 }  // namespace
@@ -120,6 +135,8 @@ int main(int argc, char** argv) {
   const std::string saida = (std::filesystem::path(argv[1]).parent_path() / "saida").string();
   std::filesystem::create_directories(saida);
 
+  QTemporaryDir preferencias;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferencias.path());
   QApplication app(argc, argv);
   CarregaTraducoesQt(app);
   InstalaRealceFoco(app);
@@ -129,24 +146,30 @@ int main(int argc, char** argv) {
     TFRM_PRINCIPAL p;
     p.showMaximized();
     QTimer::singleShot(300, [&] {
-      TFRM_GERA_TXT* g = Geracao(p, saida, "1");
+      p.SmGeraTXT->click();
+      auto* g = qobject_cast<TFRM_GERA_TXT*>(p.JanelaFilha());
+      Preenche(g, saida, "1");
+      Espera(300);
+      AoAparecerModal(QString(), 100);
+      g->BtnOk->click();
+      Espera(200);
+      // The health fund, in the same window: it leaves gaps in the log, whose report is the
+      // second picture.
+      Preenche(g, saida, "3");
       Espera(300);
       AoAparecerModal(pasta + QStringLiteral("janela-geracao.png"), 600);
       g->BtnOk->click();
       Espera(200);
-      // The health fund leaves gaps in the log; its report is the second picture.
-      g = Geracao(p, saida, "3");
-      AoAparecerModal(QString(), 100);
-      g->BtnOk->click();
-      Espera(200);
-      AoAparecerModal(pasta + QStringLiteral("relatorio-log.png"), 1200);
+      AoAparecerModal(pasta + QStringLiteral("relatorio-log.png"), 1500,
+                      [](QWidget* previa) { QTimer::singleShot(600, [previa] { Localiza(previa, QStringLiteral("CPF")); }); });
       p.SmLogErros->click();
       Espera(200);
       // February and March of the city hall, spoilt by hand, and March's archive checked.
       const std::string conferir = saida + "/conferencia";
       std::filesystem::create_directories(conferir);
       for (int mes : {1, 2}) {
-        g = Geracao(p, conferir, "1", mes);
+        Preenche(g, conferir, "1", mes);
+        Espera(300);
         AoAparecerModal(QString(), 100);
         g->BtnOk->click();
         Espera(200);
@@ -166,9 +189,9 @@ int main(int argc, char** argv) {
         if (d != std::string::npos) emp.replace(d, 10, ";05132012;");
         return emp;
       });
-      g = Geracao(p, conferir, "1", 2);
+      Preenche(g, conferir, "1", 2);
       GanchoArquivoConferir = [conferir](QWidget*) { return conferir + "/AM_01342_02_03_2012.ZIP"; };
-      AoAparecerModal(pasta + QStringLiteral("conferencia.png"), 1200, true);
+      AoAparecerModal(pasta + QStringLiteral("conferencia.png"), 1200, {}, true);
       g->BtnConferir->click();
       Espera(200);
       QCoreApplication::exit(0);

@@ -195,7 +195,12 @@ TEST_F(JanelaTest, JanelaPrincipalSemBancoAvisaESegue) {
   QCoreApplication::processEvents();
   Configuracao::DefineArquivo(banco_.ini);
   ASSERT_EQ(caixas_.size(), 1u);
-  EXPECT_EQ(caixas_[0].texto, "Não foi possível efetuar a conexão com a base de dados");
+  // The message names the settings file, the database it gives and Firebird's reason.
+  const std::string& t = caixas_[0].texto;
+  EXPECT_EQ(t.rfind("Não foi possível efetuar a conexão com a base de dados\r\r", 0), 0u) << t;
+  EXPECT_NE(t.find("Arquivo de configuração: " + ini + "\r"), std::string::npos) << t;
+  EXPECT_NE(t.find("Base de dados: " + banco_.pasta + "ARQ1999/TAVO1999.FDB\r"), std::string::npos) << t;
+  EXPECT_NE(t.find("Motivo: o arquivo da base de dados não foi encontrado.\r"), std::string::npos) << t;
   EXPECT_FALSE(w.Finalizar());
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.Exerc->text().isEmpty());
@@ -218,8 +223,8 @@ TEST_F(JanelaTest, JanelaGeracaoEstadoInicial) {
   EXPECT_EQ(T(g->BtnOk->text()), "&Confirmar");
   EXPECT_EQ(T(g->BtnFechar->text()), "Cancela&r");
   EXPECT_EQ(T(g->lblTitulo->text()), "S I C O M  ");
-  // The description takes the width the other columns leave, never less than 250.
-  const int larguras[] = {175, 120, 250, 100, 100, 100};
+  // The description takes the width the other columns leave, never less than 140.
+  const int larguras[] = {175, 120, 140, 100, 100, 100};
   const char* titulos[] = {"Arquivo", "Status", "Tipo de Arquivo", "Linhas", "Data", "Tamanho"};
   for (int i = 0; i < 6; ++i) {
     if (i == ColTipo)
@@ -309,11 +314,11 @@ TEST_F(JanelaTest, JanelaGeracaoExecucaoMensalCompleta) {
   EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));
   EXPECT_TRUE(fs::exists(Errolog()));
 
-  // After the run: navigation and selection back, Confirmar stays off, month list off.
+  // After the run: navigation and selection back, ready for another run.
   EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
   EXPECT_TRUE(g->pnselecao->isEnabled());
-  EXPECT_FALSE(g->BtnOk->isEnabled());
-  EXPECT_FALSE(g->combobox_mes->isEnabled());
+  EXPECT_TRUE(g->BtnOk->isEnabled());
+  EXPECT_TRUE(g->combobox_mes->isEnabled());
   EXPECT_FALSE(g->EmExecucao());
 
   // Now the window may be replaced.
@@ -337,8 +342,8 @@ TEST_F(JanelaTest, JanelaGeracaoCancelarDepoisDoPrimeiroArquivo) {
   EXPECT_FALSE(fs::exists(Errolog()));
   EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
   EXPECT_TRUE(g->pnselecao->isEnabled());
-  EXPECT_FALSE(g->BtnOk->isEnabled());
-  EXPECT_FALSE(g->combobox_mes->isEnabled());
+  EXPECT_TRUE(g->BtnOk->isEnabled());
+  EXPECT_TRUE(g->combobox_mes->isEnabled());
 }
 
 TEST_F(JanelaTest, JanelaPrincipalFechadaDuranteAExecucaoCancelaESai) {
@@ -409,11 +414,14 @@ TEST_F(JanelaTest, JanelasCabemEm1024Por768) {
     EXPECT_TRUE(area.contains(r)) << T(w->objectName()) << " " << r.x() << "," << r.y() << " " << r.width()
                                   << "x" << r.height();
   }
-  // The description column takes the free width of the list.
+  // The description column takes the free width of the list, and every column, "Tamanho"
+  // the last, fits in it.
   int outras = 0;
   for (int c = 0; c < g->lstArqs->columnCount(); ++c)
     if (c != ColTipo) outras += g->lstArqs->columnWidth(c);
-  EXPECT_GE(g->lstArqs->columnWidth(ColTipo), std::max(250, g->lstArqs->viewport()->width() - outras));
+  EXPECT_EQ(g->lstArqs->columnWidth(ColTipo), g->lstArqs->viewport()->width() - outras);
+  EXPECT_LE(g->lstArqs->header()->sectionViewportPosition(ColTamanho) + g->lstArqs->columnWidth(ColTamanho),
+            g->lstArqs->viewport()->width());
 }
 
 TEST_F(JanelaTest, ControleComFocoRealcado) {
@@ -499,7 +507,7 @@ TEST_F(JanelaTest, JanelaGeracaoPastaInexistenteTerminaComErro) {
   EXPECT_FALSE(fs::exists(Errolog()));
   EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
   EXPECT_TRUE(g->pnselecao->isEnabled());
-  EXPECT_FALSE(g->BtnOk->isEnabled());
+  EXPECT_TRUE(g->BtnOk->isEnabled());
 }
 
 TEST_F(JanelaTest, JanelaGeracaoEntidadeInexistenteAbreAPesquisa) {

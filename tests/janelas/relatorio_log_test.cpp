@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
 #include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -12,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "app/mensagens.h"
 #include "app/relatorio_log.h"
@@ -52,6 +57,8 @@ size_t Conta(const std::string& texto, const std::string& trecho) {
 }
 
 using Entrada = RelLogErros::Entrada;
+
+std::string T(const QString& s) { return s.toStdString(); }
 
 Entrada E(const std::string& arquivo, const std::string& linha, const std::string& descricao,
           const std::string& resolver = "Verifique o cadastro") {
@@ -192,6 +199,154 @@ TEST_F(RelatorioLogTest, PreviaAbreNoTopoDaPrimeiraPaginaESalvaPdf) {
   previa->close();
 }
 
+// The page of every picture in a PDF (`pdfimages -list`; a transparency mask is not one).
+std::vector<int> PaginasComImagem(const std::string& pdf) {
+  const std::string lista = pdf + ".imagens";
+  if (std::system(("pdfimages -list '" + pdf + "' > '" + lista + "' 2>/dev/null").c_str()) != 0) return {};
+  std::istringstream in(LeArquivo(lista));
+  std::string linha;
+  std::vector<int> paginas;
+  while (std::getline(in, linha)) {
+    std::istringstream campos(linha);
+    int pagina = 0, numero = 0;
+    std::string tipo;
+    // The header lines do not start with a number.
+    if (campos >> pagina >> numero >> tipo && tipo == "image") paginas.push_back(pagina);
+  }
+  return paginas;
+}
+
+// Pixels of one page of a PDF, rendered small, that carry the search highlight's yellow.
+int PixelsDestacados(const std::string& pdf, int pagina) {
+  const std::string base = pdf + ".p" + std::to_string(pagina);
+  const std::string cmd = "pdftoppm -png -r 40 -singlefile -f " + std::to_string(pagina) + " -l " +
+                          std::to_string(pagina) + " '" + pdf + "' '" + base + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return -1;
+  const QImage img(QString::fromStdString(base + ".png"));
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() > 230 && c.green() > 215 && c.blue() < 110) ++n;
+    }
+  return n;
+}
+
+TEST_F(RelatorioLogTest, RodapeTrazAImagemDoProgramaEmCadaPagina) {
+  std::vector<Entrada> v;
+  for (int l = 1; l <= 90; ++l) v.push_back(E("EMP", std::to_string(l), "EMPENHO SEM CREDOR " + std::to_string(l)));
+  RelLogErros r(v, {"PREFEITURA", "PRAÇA 1", "1"});
+  const std::string pdf = pasta_ + "rodape.pdf";
+  const int paginas = r.SalvaPdf(pdf);
+  ASSERT_GT(paginas, 1);
+  std::vector<int> esperadas;
+  for (int p = 1; p <= paginas; ++p) esperadas.push_back(p);
+  EXPECT_EQ(PaginasComImagem(pdf), esperadas);
+}
+
+// The log of a run without gaps: the header with the run's date and one line saying so.
+TEST_F(RelatorioLogTest, LogVazioMostraADataDaGeracaoENenhumaOcorrencia) {
+  RelLogErros r({}, {"PREFEITURA DE AÇUCENA", "PRAÇA 1", "1"});
+  r.DefineDataGeracao("15/03/2012", "10:20:30");
+  const std::string pdf = pasta_ + "vazio.pdf";
+  ASSERT_EQ(r.SalvaPdf(pdf), 1);
+  const std::string t = TextoPdf(pdf);
+  EXPECT_NE(t.find("DATA/HORA DA GERAÇÃO: 15/03/2012 10:20:30"), std::string::npos) << t;
+  EXPECT_EQ(Conta(t, "Nenhuma ocorrência"), 1u);
+  EXPECT_EQ(Conta(t, "Arquivo: "), 0u);
+  // A log with entries shows theirs, not the run's date, and no such line.
+  RelLogErros comEntradas({E("IDE", "1", "CNPJ")}, {"PREFEITURA", "PRAÇA 1", "1"});
+  comEntradas.DefineDataGeracao("01/01/2000", "00:00:00");
+  ASSERT_EQ(comEntradas.SalvaPdf(pdf), 1);
+  const std::string t2 = TextoPdf(pdf);
+  EXPECT_NE(t2.find("DATA/HORA DA GERAÇÃO: 15/03/2012 10:20:30"), std::string::npos);
+  EXPECT_EQ(Conta(t2, "Nenhuma ocorrência"), 0u);
+}
+
+// The preview's search: typed in "<Texto a localizar>", found on the page it is on (the
+// third), highlighted there; next and previous walk the matches round the report.
+TEST_F(RelatorioLogTest, LocalizaTextoNaTerceiraPaginaEDestaca) {
+  std::vector<Entrada> v;
+  char descricao[32];
+  for (int arq = 0; arq < 6; ++arq)
+    for (int l = 1; l <= 20; ++l) {
+      std::snprintf(descricao, sizeof descricao, "%d.%02d", arq, l);
+      v.push_back(E("ARQ" + std::to_string(arq), std::to_string(l), std::string("DESCRIÇÃO ") + descricao,
+                    "Texto longo de como resolver que ocupa espaço suficiente para quebrar a linha no relatório "
+                    "impresso, justificado e crescendo com o texto."));
+    }
+  RelLogErros r(v, {"PREFEITURA DE AÇUCENA", "PRAÇA 1", "1"});
+  const std::string pdf = pasta_ + "busca.pdf";
+  const int paginas = r.SalvaPdf(pdf);
+  ASSERT_GE(paginas, 4);
+  // A description printed on page 3 (and only there: each is unique).
+  const std::vector<std::string> folhas = Paginas(TextoPdf(pdf));
+  ASSERT_GE(folhas.size(), 3u);
+  const size_t p = folhas[2].find("DESCRIÇÃO ");
+  ASSERT_NE(p, std::string::npos);
+  const std::string alvo = folhas[2].substr(p, std::string("DESCRIÇÃO 0.00").size());
+  ASSERT_EQ(Conta(folhas[0] + folhas[1], alvo), 0u);
+
+  std::vector<CaixaMensagem> caixas;
+  GanchoMensagens = [&](const CaixaMensagem& c) {
+    caixas.push_back(c);
+    return Resposta::Ok;
+  };
+  QPrinter impressora(QPrinter::HighResolution);
+  RelLogErros::ConfiguraPagina(impressora);
+  auto previa = r.CriaPrevia(impressora, nullptr);
+  previa->resize(1000, 740);
+  previa->show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  auto* w = previa->findChild<QPrintPreviewWidget*>();
+  auto* campo = previa->findChild<QLineEdit*>(QStringLiteral("edLocalizar"));
+  auto* proximo = previa->findChild<QAction*>(QStringLiteral("acaoLocalizarProximo"));
+  auto* anterior = previa->findChild<QAction*>(QStringLiteral("acaoLocalizarAnterior"));
+  ASSERT_TRUE(w && campo && proximo && anterior);
+  EXPECT_EQ(T(campo->placeholderText()), "<Texto a localizar>");
+  ASSERT_EQ(w->currentPage(), 1);
+
+  // Typed in lower case, found with Enter.
+  campo->setText(QString::fromStdString(alvo).toLower());
+  Q_EMIT campo->returnPressed();
+  EXPECT_TRUE(caixas.empty());
+  EXPECT_EQ(w->currentPage(), 3);
+  EXPECT_EQ(r.PaginaDoDestaque(), 3);
+  EXPECT_EQ(r.TextoDoDestaque(), alvo);
+  // The highlight is drawn on that page, and on no other.
+  const std::string comDestaque = pasta_ + "destaque.pdf";
+  r.SalvaPdf(comDestaque);
+  EXPECT_GT(PixelsDestacados(comDestaque, 3), 0);
+  EXPECT_EQ(PixelsDestacados(comDestaque, 1), 0);
+  // The only match: next finds it again.
+  proximo->trigger();
+  EXPECT_EQ(r.PaginaDoDestaque(), 3);
+
+  // A text on every page: a new search starts on the page in view, and goes on from there.
+  campo->setText(QString::fromUtf8("página:"));
+  struct Passo {
+    QAction* acao;
+    int pagina;
+  };
+  const Passo passos[] = {{proximo, 3}, {proximo, 4}, {anterior, 3}, {anterior, 2}, {anterior, 1}, {anterior, paginas}};
+  for (const Passo& s : passos) {
+    s.acao->trigger();
+    EXPECT_EQ(r.PaginaDoDestaque(), s.pagina) << T(s.acao->objectName());
+    EXPECT_EQ(w->currentPage(), s.pagina) << T(s.acao->objectName());
+    EXPECT_EQ(r.TextoDoDestaque(), "Página: " + std::to_string(s.pagina));
+  }
+
+  // Not found: said so, nothing highlighted.
+  campo->setText(QStringLiteral("texto que não existe"));
+  proximo->trigger();
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto, "Texto não encontrado: texto que não existe");
+  EXPECT_EQ(caixas[0].titulo, "Atenção");
+  EXPECT_EQ(r.PaginaDoDestaque(), 0);
+  GanchoMensagens = nullptr;
+  previa->close();
+}
+
 // ---------------------------------------------------------------- the viewer
 
 class RelatorioLogVisualizadorTest : public ::testing::Test {
@@ -250,6 +405,26 @@ TEST_F(RelatorioLogVisualizadorTest, CarregaOLogGravadoEMostra) {
   EXPECT_EQ(mostrados_[0][2].resolver, "Resolver\r3");
   EXPECT_EQ(mostrados_[0][2].linha, "3");
   EXPECT_EQ(dm_.CdsLogErros.RecordCount(), 3);
+}
+
+TEST_F(RelatorioLogVisualizadorTest, LogVazioGravadoTemADataDaGeracao) {
+  dm_.CriaLogErros();
+  dm_.CdsLogErros.SaveToFile(Errolog());
+  // The run that stored it ended at this moment.
+  QFile arquivo(QString::fromStdString(Errolog()));
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(arquivo.setFileTime(QDateTime(QDate(2012, 3, 15), QTime(10, 20, 30)), QFileDevice::FileModificationTime));
+  arquivo.close();
+  std::string texto;
+  GanchoVisualizacao = [&](RelLogErros& r) {
+    const std::string pdf = banco_.pasta + "vazio.pdf";
+    r.SalvaPdf(pdf);
+    texto = TextoPdf(pdf);
+  };
+  SmLogErrosClick(nullptr);
+  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;
+  EXPECT_NE(texto.find("DATA/HORA DA GERAÇÃO: 15/03/2012 10:20:30"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Nenhuma ocorrência"), std::string::npos);
 }
 
 TEST_F(RelatorioLogVisualizadorTest, ArquivoDanificadoNomeiaOArquivo) {

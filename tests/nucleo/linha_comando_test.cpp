@@ -167,6 +167,7 @@ TEST_F(LinhaComandoDemoTest, CodigosDeSaida) {
   const Caso casos[] = {
       {"--municipio 1342 --entidade 1 --documento 1 --pasta " + saida_, 1, "Escolha o Mes!"},
       {"--municipio 1342 --entidade 1 --documento 1 --mes 13 --pasta " + saida_, 1, "Escolha o Mes!"},
+      {"--municipio 1342 --entidade 1 --documento 2 --pasta " + saida_, 1, "Informe o mês (--mes)"},
       {"--municipio 9999 --entidade 1 --documento 1 --mes 03 --pasta " + saida_, 1, "Município não encontrado"},
       {"--entidade 1 --documento 1 --mes 03 --pasta " + saida_, 1, "Escolha o Município!"},
       {"--municipio 1342 --entidade 1x --documento 1 --mes 03 --pasta " + saida_, 1, "Entidade Contábil inválida!"},

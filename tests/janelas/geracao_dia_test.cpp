@@ -1,0 +1,426 @@
+// The generation window through a day's work: several runs in one window, the folder and
+// municipality remembered from one use to the next, the busy bar of a file whose query
+// keeps the run waiting, the keyboard, and the start-up message of a missing database.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "app/aparencia.h"
+#include "app/gera_txt_janela.h"
+#include "app/mensagens.h"
+#include "app/principal.h"
+#include "data/configuracao.h"
+#include "data/dm.h"
+#include "db/demo.h"
+#include "generation/municipios.h"
+#include "tests/fixture.h"
+#include "tests/janelas/aplicacao_qt.h"
+
+namespace gerador::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string T(const QString& s) { return s.toStdString(); }
+
+// The demo municipality, its main window shown and connected; messages recorded.
+class DiaDeTrabalhoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GaranteApp();
+    pasta_ = PastaTemporaria("gerador-dia");
+    iniAnterior_ = Configuracao::Arquivo();
+    Configuracao::DefineArquivo(ConstroiDemo(pasta_));
+    saida_ = pasta_ + "saida/";
+    fs::create_directories(saida_);
+    GanchoMensagens = [this](const CaixaMensagem& c) {
+      caixas_.push_back(c);
+      return c.botoes == Botoes::SimNao ? Resposta::Nao : Resposta::Ok;
+    };
+    dm_ = std::make_unique<TDM>();
+    principal_ = std::make_unique<TFRM_PRINCIPAL>();
+    principal_->resize(1024, 768);
+    principal_->show();
+    QCoreApplication::processEvents();  // first show: the connection
+  }
+  void TearDown() override {
+    principal_.reset();
+    dm_.reset();
+    GanchoMensagens = nullptr;
+    Configuracao::DefineArquivo(iniAnterior_);
+    std::error_code ec;
+    fs::remove_all(pasta_, ec);
+  }
+  TFRM_GERA_TXT* AbreGeracao() {
+    principal_->SmGeraTXT->click();
+    return qobject_cast<TFRM_GERA_TXT*>(principal_->JanelaFilha());
+  }
+  static void DigitaEntidade(TFRM_GERA_TXT* g, const QString& texto) {
+    g->edEmpresa->setText(texto);
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(g->edEmpresa, &saida);
+  }
+  // A monthly run of the demo municipality as the user fills it in.
+  void PreencheMensal(TFRM_GERA_TXT* g, const char* entidade, int mes) {
+    g->ComboBox_mun->setCurrentIndex(IndiceMunicipio(kMunicipioDemo));
+    DigitaEntidade(g, QString::fromLatin1(entidade));
+    g->grupoDoc->button(1)->click();
+    g->combobox_mes->setCurrentIndex(mes - 1);
+    g->edpasta->setText(QString::fromStdString(saida_));
+  }
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> v;
+    for (const auto& c : caixas_) v.push_back(c.texto);
+    return v;
+  }
+
+  std::string pasta_, saida_, iniAnterior_;
+  std::unique_ptr<TDM> dm_;
+  std::unique_ptr<TFRM_PRINCIPAL> principal_;
+  std::vector<CaixaMensagem> caixas_;
+};
+
+const char* const kFimComFalta =
+    "Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS";
+
+TEST_F(DiaDeTrabalhoTest, DuasExecucoesNaMesmaJanela) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  ASSERT_NE(g, nullptr);
+  PreencheMensal(g, "1", 1);
+  g->BtnOk->click();
+  const std::string primeiro = saida_ + "AM_01342_02_01_2012.ZIP";
+  ASSERT_TRUE(fs::exists(primeiro)) << ::testing::PrintToString(Textos());
+  const int linhasPrimeira = g->lstArqs->topLevelItemCount();
+  ASSERT_GT(linhasPrimeira, 0);
+
+  // Ready for the next run, every input kept and editable.
+  EXPECT_TRUE(g->BtnOk->isEnabled());
+  EXPECT_TRUE(g->pnselecao->isEnabled());
+  EXPECT_TRUE(g->combobox_mes->isEnabled());
+  EXPECT_EQ(T(g->ComboBox_mun->currentText()).substr(0, 4), kMunicipioDemo);
+  EXPECT_EQ(T(g->edEmpresa->text()), "1");
+  EXPECT_EQ(g->grupoDoc->checkedId(), 1);
+  EXPECT_EQ(T(g->combobox_mes->currentText()), "01 - Janeiro");
+  EXPECT_EQ(T(g->edpasta->text()), saida_);
+
+  // The chamber in February: the list starts empty, the bars from zero.
+  caixas_.clear();
+  DigitaEntidade(g, QStringLiteral("2"));
+  g->combobox_mes->setCurrentIndex(1);
+  std::vector<int> linhasAoAbrir;
+  g->AoFecharArquivo = [&](const StatusArquivo&) { linhasAoAbrir.push_back(g->lstArqs->topLevelItemCount()); };
+  g->BtnOk->click();
+  const std::string segundo = saida_ + "AM_01342_01_02_2012.ZIP";
+  ASSERT_TRUE(fs::exists(segundo)) << ::testing::PrintToString(Textos());
+  EXPECT_TRUE(fs::exists(primeiro));
+  ASSERT_FALSE(linhasAoAbrir.empty());
+  EXPECT_EQ(linhasAoAbrir.front(), 1);  // the first run's rows went when the second started
+  EXPECT_EQ(g->lstArqs->topLevelItemCount(), linhasPrimeira);
+  EXPECT_EQ(T(g->lstArqs->topLevelItem(0)->text(ColArquivo)), "IDE.CSV");
+  EXPECT_EQ(g->p1->value(), g->p1->maximum());
+  EXPECT_EQ(g->p1->maximum(), linhasPrimeira);
+  ASSERT_EQ(caixas_.size(), 1u) << ::testing::PrintToString(Textos());
+  EXPECT_NE(caixas_[0].texto.find("Fim da Geração dos Arquivos"), std::string::npos);
+  // Each archive has its own entity's organ file.
+  EXPECT_FALSE(LeEntradaZip(primeiro, "ORGAO.CSV").empty());
+  EXPECT_FALSE(LeEntradaZip(segundo, "ORGAO.CSV").empty());
+  EXPECT_NE(LeEntradaZip(primeiro, "ORGAO.CSV"), LeEntradaZip(segundo, "ORGAO.CSV"));
+  EXPECT_TRUE(g->BtnOk->isEnabled());
+
+  // A refused third run leaves the window ready as well.
+  caixas_.clear();
+  g->combobox_mes->setEditText(QStringLiteral("13"));
+  g->BtnOk->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, "Escolha o Mes!");
+  EXPECT_TRUE(g->BtnOk->isEnabled());
+}
+
+TEST_F(DiaDeTrabalhoTest, PastaEMunicipioLembradosEEscolhaAbreNaUltimaPasta) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  // Nothing remembered yet.
+  EXPECT_EQ(g->ComboBox_mun->currentIndex(), -1);
+  EXPECT_TRUE(g->edpasta->text().isEmpty());
+  PreencheMensal(g, "2", 3);
+  // Typed without its final separator: remembered as the run took it.
+  g->edpasta->setText(QString::fromStdString(saida_.substr(0, saida_.size() - 1)));
+  g->BtnOk->click();
+  ASSERT_TRUE(fs::exists(saida_ + "AM_01342_01_03_2012.ZIP")) << ::testing::PrintToString(Textos());
+
+  // A new window, and then a new program: both open with the last folder and municipality.
+  for (int vez = 0; vez < 2; ++vez) {
+    if (vez == 1) {
+      principal_ = std::make_unique<TFRM_PRINCIPAL>();
+      principal_->show();
+      QCoreApplication::processEvents();
+    }
+    g = AbreGeracao();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(T(g->edpasta->text()), saida_) << vez;
+    EXPECT_EQ(T(g->ComboBox_mun->currentText()).substr(0, 4), kMunicipioDemo) << vez;
+    EXPECT_TRUE(g->edEmpresa->text().isEmpty()) << vez;  // the entity is chosen anew
+  }
+
+  // The chooser opens at the remembered folder, lists in Portuguese, and puts the chosen
+  // folder (with its separator) in the field.
+  const std::string outra = saida_ + "outra";
+  fs::create_directories(outra);
+  g->edpasta->clear();
+  QString aberta, tipoDePasta, tipoDeArquivo;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    aberta = d->directory().absolutePath();
+    if (d->iconProvider()) {
+      tipoDePasta = d->iconProvider()->type(QFileInfo(QString::fromStdString(outra)));
+      tipoDeArquivo = d->iconProvider()->type(QFileInfo(QString::fromStdString(saida_ + "AM_01342_01_03_2012.ZIP")));
+    }
+    d->selectFile(QString::fromStdString(outra));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  g->RzBitBtn1->click();
+  EXPECT_EQ(T(aberta) + "/", saida_);
+  EXPECT_EQ(T(tipoDePasta), "Pasta");
+  EXPECT_EQ(T(tipoDeArquivo), "Arquivo ZIP");
+  EXPECT_EQ(T(g->edpasta->text()), outra + "/");
+}
+
+// A file whose query keeps the run waiting: the row's bar runs without an end and the
+// status bar counts the file's time; the first record brings the bar back.
+TEST_F(DiaDeTrabalhoTest, BarraOcupadaEnquantoAConsultaExecuta) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  std::vector<std::pair<int, bool>> mudancas;
+  g->AoMudarOcupacao = [&](int linha, bool ocupada) { mudancas.emplace_back(linha, ocupada); };
+  g->EsperaOcupadaMs = 0;
+
+  struct Caso {
+    const char* nome;
+    std::function<void(int linha)> depois;  // what ends the wait
+    bool barraVisivel;                      // the bar as it is left
+    int maximo, valor;
+  };
+  const Caso casos[] = {
+      {"primeiro registro", [&](int l) { g->ProgressoArquivo(l, 0, 10); }, true, 10, 0},
+      {"arquivo fechado sem registros", [&](int l) { g->ArquivoFechado(l, {"EMP.CSV", "1", "", "0 Kb", ImagemStatus::SemRegistros}); }, false, 1, 0},
+      {"lista limpa por Cancelar", [&](int) { g->ListaLimpa(); }, false, 1, 0},
+  };
+  for (const Caso& c : casos) {
+    mudancas.clear();
+    const int l = g->ArquivoAberto("EMP.CSV", "DETALHAMENTO DOS EMPENHOS DO MÊS");
+    QProgressBar* barra = g->BarraDaLinha(l);
+    ASSERT_NE(barra, nullptr);
+    g->ProcessaEventos();
+    EXPECT_TRUE(g->LinhaOcupada(l)) << c.nome;
+    EXPECT_FALSE(barra->isHidden()) << c.nome;
+    EXPECT_EQ(barra->minimum(), 0);
+    EXPECT_EQ(barra->maximum(), 0) << c.nome;  // busy
+    EXPECT_EQ(T(g->StsGeracao->currentMessage()), "EMP.CSV - consulta em andamento (00:00:00)") << c.nome;
+    const bool listaMantida = g->BarraDaLinha(l) != nullptr;
+    c.depois(l);
+    EXPECT_FALSE(g->LinhaOcupada(l)) << c.nome;
+    EXPECT_TRUE(g->StsGeracao->currentMessage().isEmpty()) << c.nome;
+    if (listaMantida && g->BarraDaLinha(l)) {
+      EXPECT_EQ(!barra->isHidden(), c.barraVisivel) << c.nome;
+      EXPECT_EQ(barra->maximum(), c.maximo) << c.nome;
+      EXPECT_EQ(barra->value(), c.valor) << c.nome;
+    }
+    const std::vector<std::pair<int, bool>> esperadas = {{l, true}, {l, false}};
+    EXPECT_EQ(mudancas, esperadas) << c.nome;
+  }
+
+  // While records come faster than the wait, the bar never goes busy.
+  g->EsperaOcupadaMs = 60000;
+  mudancas.clear();
+  const int l = g->ArquivoAberto("LQD.CSV", "LIQUIDAÇÕES");
+  for (int i = 0; i < 5; ++i) {
+    g->ProgressoArquivo(l, i, 5);
+    g->ProcessaEventos();
+  }
+  EXPECT_TRUE(mudancas.empty());
+}
+
+// Through a whole run with no wait allowed: every statement shows the busy bar, and every
+// row ends with its own bar, full, and the status bar empty.
+TEST_F(DiaDeTrabalhoTest, ExecucaoComConsultasOcupadasTerminaComBarrasCheias) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  int ocupadas = 0, livres = 0;
+  g->AoMudarOcupacao = [&](int, bool ocupada) { ++(ocupada ? ocupadas : livres); };
+  g->EsperaOcupadaMs = 0;
+  PreencheMensal(g, "1", 3);
+  g->BtnOk->click();
+  ASSERT_TRUE(fs::exists(saida_ + "AM_01342_02_03_2012.ZIP")) << ::testing::PrintToString(Textos());
+  EXPECT_GT(ocupadas, 0);
+  EXPECT_EQ(ocupadas, livres);
+  EXPECT_TRUE(g->StsGeracao->currentMessage().isEmpty());
+  for (int i = 0; i < g->lstArqs->topLevelItemCount(); ++i) {
+    EXPECT_FALSE(g->LinhaOcupada(i));
+    QProgressBar* barra = g->BarraDaLinha(i);
+    ASSERT_NE(barra, nullptr);
+    EXPECT_GT(barra->maximum(), 0) << T(g->lstArqs->topLevelItem(i)->text(ColArquivo));
+    EXPECT_EQ(barra->value(), barra->maximum()) << T(g->lstArqs->topLevelItem(i)->text(ColArquivo));
+  }
+}
+
+// Tab walks the screen in order, never stopping on what cannot be seen, and the button or
+// radio button it stops on shows it.
+TEST_F(DiaDeTrabalhoTest, TabSegueATelaEBotoesMostramOFoco) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  principal_->activateWindow();
+  QApplication::setActiveWindow(principal_.get());
+  g->grupoDoc->button(1)->setChecked(true);
+  g->rzradio_docClick(1);
+  g->ComboBox_mun->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), g->ComboBox_mun);
+  const std::vector<QWidget*> esperada = {g->edEmpresa, g->grupoDoc->button(1), g->combobox_mes, g->edpasta,
+                                          g->BtnOk,     g->BtnFechar,           g->lstArqs,      g->ComboBox_mun};
+  std::vector<std::string> percorrida, nomes;
+  for (size_t i = 0; i < esperada.size(); ++i) {
+    QWidget* atual = QApplication::focusWidget();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(atual, &tab);
+    QCoreApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    // The line edit inside the month list stands for the list.
+    if (f && f->parentWidget() == g->combobox_mes) f = g->combobox_mes;
+    percorrida.push_back(f ? T(f->objectName()) + "/" + f->metaObject()->className() : "nenhum");
+    nomes.push_back(T(esperada[i]->objectName()) + "/" + esperada[i]->metaObject()->className());
+    if (f == g->BtnOk || f == g->BtnFechar || f == g->grupoDoc->button(1)) {
+      EXPECT_EQ(f->palette().color(QPalette::Button), kCorFoco) << percorrida.back();
+      if (f == g->grupoDoc->button(1)) EXPECT_TRUE(f->autoFillBackground());
+    }
+  }
+  EXPECT_EQ(percorrida, nomes);
+  // Left behind, they look as before.
+  EXPECT_NE(g->BtnOk->palette().color(QPalette::Button), kCorFoco);
+  EXPECT_FALSE(g->grupoDoc->button(1)->autoFillBackground());
+}
+
+TEST_F(DiaDeTrabalhoTest, NomeLongoCortadoComDicaEListaDeMesesNormal) {
+  InstalaRealceFoco(*qApp);
+  TFRM_GERA_TXT* g = AbreGeracao();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  // A long name is cut with its whole text as the tooltip; a short one has none.
+  const QString longo = QStringLiteral("FUNDO MUNICIPAL DE SAÚDE E SANEAMENTO BÁSICO DO MUNICÍPIO DE AÇUCENA ") +
+                        QString(40, QLatin1Char('X'));
+  g->lblNome->setText(longo);
+  g->lblNome->grab();
+  EXPECT_EQ(g->lblNome->toolTip(), longo);
+  g->lblNome->setText(QStringLiteral("CÂMARA"));
+  g->lblNome->grab();
+  EXPECT_TRUE(g->lblNome->toolTip().isEmpty());
+
+  // The month list: the caption names the kinds that need it; twelve rows; and its popup in
+  // the normal colours while the list itself shows the focus.
+  auto* grupo = g->findChild<QGroupBox*>(QStringLiteral("gMes"));
+  ASSERT_NE(grupo, nullptr);
+  EXPECT_NE(T(grupo->title()).find("Acomp. Mensal e Inclusão de Programas"), std::string::npos);
+  EXPECT_EQ(g->combobox_mes->maxVisibleItems(), 12);
+  DigitaEntidade(g, QStringLiteral("1"));
+  g->grupoDoc->button(2)->setChecked(true);
+  g->rzradio_docClick(2);
+  caixas_.clear();
+  EXPECT_TRUE(g->combobox_mes->isEnabled());
+  g->combobox_mes->setFocus(Qt::TabFocusReason);
+  QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(g->combobox_mes, &entrada);
+  ASSERT_TRUE(Realcado(g->combobox_mes));
+  g->combobox_mes->showPopup();
+  QCoreApplication::processEvents();
+  QAbstractItemView* lista = g->combobox_mes->view();
+  const QColor normal = QApplication::palette(lista).color(QPalette::Base);
+  EXPECT_EQ(lista->palette().color(QPalette::Base), normal);
+  EXPECT_NE(lista->palette().color(QPalette::Base), kCorFoco);
+  EXPECT_NE(lista->parentWidget()->palette().color(QPalette::Base), kCorFoco);
+  g->combobox_mes->hidePopup();
+}
+
+// ---------------------------------------------------------------- start-up
+
+class ConexaoNaAberturaTest : public ::testing::Test {
+ protected:
+  ConexaoNaAberturaTest() : banco_("") {
+    GaranteApp();
+    GanchoMensagens = [this](const CaixaMensagem& c) {
+      caixas_.push_back(c);
+      return Resposta::Ok;
+    };
+  }
+  ~ConexaoNaAberturaTest() override {
+    GanchoMensagens = nullptr;
+    Configuracao::DefineArquivo(banco_.ini);
+  }
+  // Opens the main window on the settings file `ini`; the message and standard error.
+  std::pair<std::string, std::string> Abre(const std::string& ini) {
+    Configuracao::DefineArquivo(ini);
+    TDM dm;
+    ::testing::internal::CaptureStderr();
+    {
+      TFRM_PRINCIPAL w;
+      w.show();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(w.isVisible());  // the program goes on without a connection
+    }
+    const std::string erro = ::testing::internal::GetCapturedStderr();
+    return {caixas_.empty() ? std::string() : caixas_.back().texto, erro};
+  }
+  BancoTeste banco_;
+  std::vector<CaixaMensagem> caixas_;
+};
+
+TEST_F(ConexaoNaAberturaTest, MensagemNomeiaOArquivoDeConfiguracaoEOMotivo) {
+  const std::string naoHa = banco_.pasta + "nao_ha.ini";
+  const std::string outroAno = banco_.pasta + "outro.ini";
+  GravaArquivo(outroAno, "[TAVO]\nAno=1999\nCaminho_Base_Dados=" + banco_.pasta + "\n");
+  struct Caso {
+    std::string ini;
+    std::vector<std::string> trechos;
+  };
+  const Caso casos[] = {
+      {naoHa, {"Não foi possível efetuar a conexão com a base de dados\r\r",
+               "Arquivo de configuração não encontrado: " + naoHa}},
+      {outroAno, {"Não foi possível efetuar a conexão com a base de dados\r\r",
+                  "Arquivo de configuração: " + outroAno + "\r",
+                  "Base de dados: " + banco_.pasta + "ARQ1999/TAVO1999.FDB\r",
+                  "Motivo: o arquivo da base de dados não foi encontrado.\r"}},
+  };
+  for (const Caso& c : casos) {
+    caixas_.clear();
+    const auto [texto, erro] = Abre(c.ini);
+    ASSERT_EQ(caixas_.size(), 1u) << c.ini;
+    EXPECT_EQ(texto.rfind(c.trechos[0], 0), 0u) << texto;
+    for (const std::string& t : c.trechos) {
+      EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+      // Standard error has the same, one line per line.
+      std::string linhas = t;
+      for (char& ch : linhas)
+        if (ch == '\r') ch = '\n';
+      EXPECT_NE(erro.find(linhas), std::string::npos) << t << "\n" << erro;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gerador::teste
