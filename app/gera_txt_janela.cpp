@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/pesquisa_empresa.h"
 #include "data/texto.h"
 #include "generation/municipios.h"

@@ -7,10 +7,11 @@
 
 #include "data/dataset.h"
 
-class QTableWidget;
 class QPushButton;
 
 namespace gerador {
+
+class GradeDataset;
 
 class TFrmPesquisaEmpresa : public QDialog {
   Q_OBJECT
@@ -19,7 +20,7 @@ class TFrmPesquisaEmpresa : public QDialog {
   explicit TFrmPesquisaEmpresa(QWidget* parent = nullptr);
   ~TFrmPesquisaEmpresa() override;
 
-  QTableWidget* grid = nullptr;
+  GradeDataset* grid = nullptr;   // a snapshot of cdsLocEmpresa's rows
   QPushButton* BtnConfirmar = nullptr;
   QPushButton* BtnCancelar = nullptr;
   Dataset cdsLocEmpresa;
@@ -45,8 +46,6 @@ class TFrmPesquisaEmpresa : public QDialog {
  private:
   // The grid shows the dataset's rows in its current order, the dataset's record selected.
   void Preenche();
-  void Sincroniza();
-  bool preenchendo_ = false;
 };
 
 }  // namespace gerador

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/relatorio_log.h"
 #include "config/entidade.h"
 #include "config/catec.h"

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "data/configuracao.h"
 #include "data/dataset.h"
 #include "data/dm.h"

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "config/pesquisa_tce.h"
 #include "data/dm.h"
 

@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
-#include "config/grade_dataset.h"
+#include "ui/mensagens.h"
+#include "ui/barra_titulo.h"
+#include "ui/grade_dataset.h"
 #include "data/dm.h"
 
 namespace gerador {

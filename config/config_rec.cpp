@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "config/pesquisa_tce.h"
 #include "data/dm.h"
 

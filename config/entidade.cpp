@@ -16,8 +16,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
-#include "config/entidade_controles.h"
+#include "ui/mensagens.h"
+#include "ui/entidade_controles.h"
+#include "ui/grade_dataset.h"
 #include "config/regras/entidade.h"
 #include "data/dm.h"
 
@@ -144,8 +145,12 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DefineTag(DBGrid1, 99);
-  modelo_ = new ModeloGradeEntidades(ent, {{"EMPRESA", QStringLiteral("Entidade")}, {"NOME", QStringLiteral("Nome da Entidade")}},
-                              this);
+  // A snapshot: the entities stay listed while the current one is edited.
+  modelo_ = new ModeloDataset(ent, {{"EMPRESA", QStringLiteral("Entidade")}, {"NOME", QStringLiteral("Nome da Entidade")}},
+                              this, ModoGrade::Instantaneo);
+  // Odd record numbers (the first row is record 1) on light green, even ones on white.
+  modelo_->fundoLinha = [](int linha) { return (linha + 1) % 2 == 1 ? kVerdeClaro : QColor(Qt::white); };
+  modelo_->corTexto = [](int) { return QColor(Qt::black); };
   DBGrid1->setModel(modelo_);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -349,9 +354,9 @@ void TFrmEntidade::BtnAlterarClick() {
 void TFrmEntidade::BtnConfirmaClick() {
   if (!DM) return;
   const ResultadoGravacao r = GravaEntidade(*DM);
-  if (!r.gravado) {
+  if (!r.confirmada) {
     // Nothing was written; the changes stay pending and editing goes on.
-    if (!r.falha.empty()) MostraMensagem(this, r.falha, "Erro", Icone::Erro);
+    if (!r.erro.empty()) MostraMensagem(this, r.erro, "Erro", Icone::Erro);
     MostraMensagem(this, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
     return;
   }

@@ -17,7 +17,7 @@ namespace gerador {
 
 class ControleDados;
 class DBEdit;
-class ModeloGradeEntidades;
+class ModeloDataset;
 
 class TFrmEntidade : public QWidget {
   Q_OBJECT
@@ -39,7 +39,7 @@ class TFrmEntidade : public QWidget {
   int AbaDe(const std::string& campo) const;
   // The columns of every bound control.
   std::vector<std::string> Colunas() const;
-  ModeloGradeEntidades* ModeloGrade() const { return modelo_; }
+  ModeloDataset* ModeloGrade() const { return modelo_; }
 
  public slots:
   void FormShow();
@@ -72,7 +72,7 @@ class TFrmEntidade : public QWidget {
   std::vector<QWidget*> navegacao_;      // controls moved through by Enter and the arrows
   std::vector<QWidget*> soEnter_;         // moved on by Enter only
   std::vector<DBEdit*> cpfs_;
-  ModeloGradeEntidades* modelo_ = nullptr;
+  ModeloDataset* modelo_ = nullptr;
   bool mostrado_ = false;
   bool posicionando_ = false;
   bool verificandoCpf_ = false;

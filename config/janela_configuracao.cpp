@@ -9,9 +9,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
-#include "config/grade_dataset.h"
 #include "config/pesquisa_tce.h"
+#include "ui/barra_titulo.h"
+#include "ui/grade_dataset.h"
+#include "ui/mensagens.h"
 
 namespace gerador {
 
@@ -23,6 +24,28 @@ bool Tenta(QWidget* sobre, const std::function<void()>& passo) {
     MostraMensagem(sobre, e.what(), "Erro", Icone::Erro);
     return false;
   }
+}
+
+void MostraGravacao(QWidget* pai, const ResultadoGravacao& r) {
+  if (!r.erro.empty()) {
+    MostraMensagem(pai, r.erro, "", Icone::Nenhum);
+    return;
+  }
+  for (const auto& m : r.recusas)
+    if (MostraTrata_Erro(m)) return;
+  if (r.confirmada) MostraMensagem(pai, "Alteração Salva Com Sucesso!", "", Icone::Nenhum);
+}
+
+void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro) {
+  if (r.confirmada) {
+    MostraMensagem(pai, "Salvo com sucesso!", "", Icone::Informacao);
+    return;
+  }
+  if (trataErro)
+    for (const auto& m : r.recusas)
+      if (MostraTrata_Erro(m)) return;
+  if (!r.erro.empty()) MostraMensagem(pai, r.erro, "Erro", Icone::Erro);
+  MostraMensagem(pai, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
 }
 
 void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena) {

@@ -25,6 +25,14 @@ class PesquisaTceJanela;
 // Runs `passo`; the text of an exception it throws goes to an error box over `sobre`.
 // False when it threw.
 bool Tenta(QWidget* sobre, const std::function<void()>& passo);
+// The "&OK" save of the budget unit, source-of-funds and extra-budgetary windows: the
+// failure's own text, or each refused row through the database error messages, or
+// "Alteração Salva Com Sucesso!" when the save committed. All plain messages.
+void MostraGravacao(QWidget* pai, const ResultadoGravacao& r);
+// The "Confirmar" save of the mapping windows: the refused rows through the database
+// error messages (when `trataErro`), then "Erro ao Gravar o Registro!"; or "Salvo com
+// sucesso!".
+void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro);
 // A click on the title of a grid's column: `ordena` with the column's field, then the grid
 // shows the rows again from the first.
 void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena);

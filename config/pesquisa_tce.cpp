@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/barra_titulo.h"
+#include "ui/grade_dataset.h"
 #include "data/texto.h"
 
 namespace gerador {

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "data/dm.h"
 
 namespace gerador {

@@ -113,34 +113,14 @@ void Desfaz(Conexao& c) {
 }  // namespace
 
 ResultadoGravacao GravaEntidade(TDM& dm) {
-  ResultadoGravacao r;
-  Dataset& ent = dm.CdsEntidade;
-  Dataset& cli = dm.CdsCliente;
-  try {
-    if (Editando(ent)) ent.Post();
-    if (Editando(cli)) cli.Post();
-    if (!dm.Conexao.EmTransacao()) dm.Conexao.IniciaTransacao();
-    auto recusa = [&](const ErroAplicacao& e) { r.recusas.push_back(e.mensagem); };
-    if (ent.ChangeCount() > 0 || cli.ChangeCount() > 0) {
-      r.erros += ent.ApplyUpdates(ProvedorEntidade(), 1, recusa);
-      r.erros += cli.ApplyUpdates(ProvedorCliente(), 1, recusa);
+  ResultadoGravacao r =
+      GravaAlteracoes(dm.Conexao, {{&dm.CdsEntidade, ProvedorEntidade(), 1}, {&dm.CdsCliente, ProvedorCliente(), 1}});
+  if (!r.confirmada) {
+    // Nothing was written: every change stays pending, and editing goes on.
+    try {
+      AlteraEntidade(dm);
+    } catch (const std::exception&) {
     }
-    if (r.erros == 0) {
-      dm.Conexao.Confirma();
-      // Only a committed save makes the changes the rows' stored state.
-      ent.MergeChangeLog();
-      cli.MergeChangeLog();
-      r.gravado = true;
-      return r;
-    }
-  } catch (const std::exception& e) {
-    r.falha = e.what();
-  }
-  // Nothing was written: every change stays pending, and editing goes on.
-  Desfaz(dm.Conexao);
-  try {
-    AlteraEntidade(dm);
-  } catch (const std::exception&) {
   }
   return r;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/regras/gravacao.h"
 #include "data/dataset.h"
 
 namespace gerador {
@@ -49,18 +50,10 @@ void AbreEntidades(TDM& dm);
 // Editing: both datasets in edit state (each when it has a row).
 void AlteraEntidade(TDM& dm);
 
-struct ResultadoGravacao {
-  bool gravado = false;               // committed; every change merged
-  int erros = 0;                      // rows the database refused
-  std::vector<std::string> recusas;   // the database's text for each refused row
-  std::string falha;                  // any other error that ended the save (its own text)
-};
-
-// Confirming: both datasets posted, one transaction on the shared connection (started
-// unless one is active), the pending changes of the entity and then of the installation
-// applied through their providers, then commit. When any row is refused or anything fails,
-// the transaction is rolled back, every change stays pending (applied again by the next
-// save) and both datasets are back in edit state.
+// Confirming: the save cycle of every configuration window (GravaAlteracoes) over the
+// entity row and then the installation row, each stopping at its first refusal, plus what
+// only this window needs: when the save does not commit, both datasets are back in edit
+// state, every change still pending (applied again by the next save).
 ResultadoGravacao GravaEntidade(TDM& dm);
 
 // Cancelling or closing: the current edits and every pending change of both datasets are

@@ -23,10 +23,10 @@
 #include <functional>
 
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/principal.h"
 #include "config/entidade.h"
-#include "config/entidade_controles.h"
+#include "ui/entidade_controles.h"
 #include "config/regras/entidade.h"
 #include "data/conexao.h"
 #include "data/dm.h"

@@ -30,8 +30,9 @@
 
 #include "app/aparencia.h"
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/pesquisa_empresa.h"
+#include "ui/grade_dataset.h"
 #include "app/principal.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
@@ -495,7 +496,7 @@ TEST_F(JanelaTest, JanelaGeracaoEntidadeInexistenteAbreAPesquisa) {
     QTimer::singleShot(0, [&] {
       if (auto* p = qobject_cast<TFrmPesquisaEmpresa*>(QApplication::activeModalWidget())) {
         ++pesquisas;
-        linhas = p->grid->rowCount();
+        linhas = p->grid->model()->rowCount();
         p->reject();
       }
     });
@@ -555,7 +556,7 @@ class JanelaPesquisaTest : public JanelaTest {
   JanelaPesquisaTest() : JanelaTest(kEntidades) { dm_.Conecta(); }
   static std::vector<std::string> Coluna(const TFrmPesquisaEmpresa& p, int c) {
     std::vector<std::string> v;
-    for (int i = 0; i < p.grid->rowCount(); ++i) v.push_back(T(p.grid->item(i, c)->text()));
+    for (int i = 0; i < p.grid->model()->rowCount(); ++i) v.push_back(T(p.grid->Modelo()->Texto(i, c)));
     return v;
   }
   static void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
@@ -581,27 +582,27 @@ TEST_F(JanelaPesquisaTest, JanelaPesquisaOrdemPosicaoEDigitacao) {
   EXPECT_EQ(Coluna(p, 1),
             (std::vector<std::string>{"ASSOCIAÇÃO", "BIBLIOTECA", "CÂMARA", "FUNDO DE SAÚDE", "PREFEITURA"}));
   // Positioned on the installation's entity.
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 0)->text()), "3");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 0)), "3");
   // Alternating backgrounds: odd positions darker.
-  EXPECT_EQ(p.grid->item(0, 0)->background().color(), QColor(239, 239, 230));
-  EXPECT_EQ(p.grid->item(1, 1)->background().color(), QColor(247, 247, 239));
+  EXPECT_EQ(p.grid->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(239, 239, 230));
+  EXPECT_EQ(p.grid->model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(247, 247, 239));
 
   // A letter, in any case, goes to the first name starting with it.
   Tecla(p.grid, Qt::Key_P, QStringLiteral("p"));
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "PREFEITURA");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 1)), "PREFEITURA");
   Tecla(p.grid, Qt::Key_C, QStringLiteral("c"));
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "CÂMARA");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 1)), "CÂMARA");
   Tecla(p.grid, Qt::Key_Z, QStringLiteral("z"));  // none: stays where it was
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "CÂMARA");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 1)), "CÂMARA");
 
   // A click on a column title orders by it and goes to the first row.
   ClicaTitulo(p, 0);
   EXPECT_EQ(Coluna(p, 0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-  EXPECT_EQ(p.grid->currentRow(), 0);
+  EXPECT_EQ(p.grid->LinhaAtual(), 0);
   // Typing orders by name again.
   Tecla(p.grid, Qt::Key_F, QStringLiteral("F"));
   EXPECT_EQ(Coluna(p, 1).front(), "ASSOCIAÇÃO");
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "FUNDO DE SAÚDE");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 1)), "FUNDO DE SAÚDE");
 
   // Enter confirms the current row.
   Tecla(p.grid, Qt::Key_Return);
@@ -622,8 +623,8 @@ TEST_F(JanelaPesquisaTest, JanelaPesquisaEscapeCancelaEDuploCliqueConfirma) {
   {
     TFrmPesquisaEmpresa p;
     p.show();
-    p.grid->setCurrentCell(1, 1);
-    emit p.grid->cellDoubleClicked(1, 1);
+    p.grid->setCurrentIndex(p.grid->model()->index(1, 1));
+    emit p.grid->doubleClicked(p.grid->model()->index(1, 1));
     EXPECT_EQ(p.result(), QDialog::Accepted);
     EXPECT_EQ(p.NOME, "BIBLIOTECA");
   }
@@ -633,7 +634,7 @@ TEST_F(JanelaPesquisaTest, JanelaPesquisaPeloBotaoPreencheAEntidade) {
   TFRM_GERA_TXT* g = AbreGeracao();
   QTimer::singleShot(0, [] {
     if (auto* p = qobject_cast<TFrmPesquisaEmpresa*>(QApplication::activeModalWidget())) {
-      p->grid->setCurrentCell(4, 0);
+      p->grid->setCurrentIndex(p->grid->model()->index(4, 0));
       p->BtnConfirmar->click();
     }
   });

@@ -14,14 +14,14 @@
 
 #include <filesystem>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/principal.h"
 #include "config/catec.h"
 #include "config/catec_importa.h"
 #include "config/config_rec.h"
 #include "config/extras.h"
 #include "config/fonte_recursos.h"
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "config/pesquisa_tce.h"
 #include "config/unidade_orcamentaria.h"
 #include "data/configuracao.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/relatorio_log.h"
 #include "data/dm.h"
 #include "tests/fixture.h"

@@ -108,8 +108,7 @@ TEST_F(GravaEntidadeTest, GravaEntidadeEHabitantesNumaTransacao) {
   Habitantes(12345);
 
   const ResultadoGravacao r = GravaEntidade(dm_);
-  EXPECT_TRUE(r.gravado);
-  EXPECT_EQ(r.erros, 0);
+  EXPECT_TRUE(r.confirmada);
   EXPECT_TRUE(r.recusas.empty());
   EXPECT_FALSE(dm_.Conexao.EmTransacao());
   EXPECT_FALSE(EntidadePendente(dm_));
@@ -126,7 +125,7 @@ TEST_F(GravaEntidadeTest, GravaEntidadeEHabitantesNumaTransacao) {
   // Nothing changed: an empty transaction, committed.
   AlteraEntidade(dm_);
   const ResultadoGravacao vazio = GravaEntidade(dm_);
-  EXPECT_TRUE(vazio.gravado);
+  EXPECT_TRUE(vazio.confirmada);
   EXPECT_FALSE(dm_.Conexao.EmTransacao());
   EXPECT_FALSE(EntidadePendente(dm_));
 }
@@ -150,11 +149,10 @@ TEST_P(RecusaEntidadeTest, NadaGravadoTudoPendente) {
   GetParam().recusa(*this);
 
   const ResultadoGravacao r = GravaEntidade(dm_);
-  EXPECT_FALSE(r.gravado);
-  EXPECT_EQ(r.erros, 1);
+  EXPECT_FALSE(r.confirmada);
   ASSERT_EQ(r.recusas.size(), 1u);
   EXPECT_FALSE(r.recusas[0].empty());
-  EXPECT_TRUE(r.falha.empty());
+  EXPECT_TRUE(r.erro.empty());
   EXPECT_FALSE(dm_.Conexao.EmTransacao());
   // Nothing written, the installation row included.
   EXPECT_EQ(NoBanco("SELECT HABITANTES FROM CADCLI"), Valor(int64_t(10000)));
@@ -170,7 +168,7 @@ TEST_P(RecusaEntidadeTest, NadaGravadoTudoPendente) {
   if (GetParam().corrige) {
     GetParam().corrige(*this);
     const ResultadoGravacao r2 = GravaEntidade(dm_);
-    EXPECT_TRUE(r2.gravado);
+    EXPECT_TRUE(r2.confirmada);
     EXPECT_EQ(NoBanco("SELECT HABITANTES FROM CADCLI"), Valor(int64_t(500)));
     EXPECT_EQ(NoBanco("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(88)));
     EXPECT_FALSE(EntidadePendente(dm_));
@@ -203,7 +201,7 @@ TEST_F(GravaEntidadeTest, AlteracaoDeOutroUsuarioForaDaJanelaNaoImpedeAGravacao)
   Habitantes(20000);
   // Columns the window neither shows nor writes, changed meanwhile, are neither checked nor overwritten.
   banco_.Executa("UPDATE TABEMPRESA SET TIPO = 7 WHERE EMPRESA = 1; UPDATE CADCLI SET CLNT1 = 'OUTRO NOME';");
-  ASSERT_TRUE(GravaEntidade(dm_).gravado);
+  ASSERT_TRUE(GravaEntidade(dm_).confirmada);
   EXPECT_EQ(NoBanco("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(9)));
   EXPECT_EQ(NoBanco("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(7)));
   EXPECT_EQ(NoBanco("SELECT HABITANTES FROM CADCLI"), Valor(int64_t(20000)));
@@ -238,7 +236,7 @@ class EntidadeExecucaoTest : public ExecucaoMensal {
 
 TEST_F(EntidadeExecucaoTest, ExecucaoDepoisDeGravarEscreveONovoOrgao) {
   NovoOrgao(45);
-  ASSERT_TRUE(GravaEntidade(dm_).gravado);
+  ASSERT_TRUE(GravaEntidade(dm_).confirmada);
   Executa();
   EXPECT_EQ(g_.NomeArquivoZip(), "AM_01338_45_03_2012");
   const auto linhas = Linhas("IDE.CSV");

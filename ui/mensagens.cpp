@@ -1,4 +1,4 @@
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 
 #include <QApplication>
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "config/entidade_controles.h"
+#include "ui/entidade_controles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "data/texto.h"
 
 namespace gerador {
@@ -241,49 +241,5 @@ void DefineModo(QWidget* janela, bool edicao) {
 
 void Bloqueia_Campos(QWidget* janela) { DefineModo(janela, false); }
 void Desbloqueia_Campos(QWidget* janela) { DefineModo(janela, true); }
-
-// ---------------------------------------------------------------- grid model
-
-ModeloGradeEntidades::ModeloGradeEntidades(Dataset* ds, std::vector<Coluna> colunas, QObject* pai)
-    : QAbstractTableModel(pai), ds_(ds), colunas_(std::move(colunas)) {}
-
-void ModeloGradeEntidades::Recarrega() {
-  beginResetModel();
-  linhas_.clear();
-  if (ds_ && ds_->Active() && ds_->State() == EstadoDataset::Browse && !ds_->IsEmpty()) {
-    const int atual = ds_->RecNo();
-    for (ds_->First(); !ds_->Eof(); ds_->Next()) {
-      std::vector<QString> linha;
-      for (const auto& c : colunas_) linha.push_back(Q(ds_->FieldByName(c.campo).AsString()));
-      linhas_.push_back(std::move(linha));
-    }
-    ds_->SetRecNo(atual);
-  }
-  endResetModel();
-}
-
-int ModeloGradeEntidades::rowCount(const QModelIndex& p) const {
-  return p.isValid() ? 0 : static_cast<int>(linhas_.size());
-}
-int ModeloGradeEntidades::columnCount(const QModelIndex& p) const {
-  return p.isValid() ? 0 : static_cast<int>(colunas_.size());
-}
-
-QVariant ModeloGradeEntidades::data(const QModelIndex& i, int papel) const {
-  if (!i.isValid() || i.row() >= rowCount()) return {};
-  switch (papel) {
-    case Qt::DisplayRole: return linhas_[i.row()][i.column()];
-    case Qt::ForegroundRole: return QColor(Qt::black);
-    // Odd record numbers (the first row is record 1) on light green, even ones on white.
-    case Qt::BackgroundRole: return (i.row() + 1) % 2 == 1 ? QColor(234, 244, 234) : QColor(Qt::white);
-    default: return {};
-  }
-}
-
-QVariant ModeloGradeEntidades::headerData(int secao, Qt::Orientation o, int papel) const {
-  if (papel != Qt::DisplayRole) return {};
-  if (o == Qt::Horizontal && secao >= 0 && secao < columnCount()) return colunas_[secao].titulo;
-  return {};
-}
 
 }  // namespace gerador

@@ -1,14 +1,11 @@
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 
-#include "app/mensagens.h"
-#include "config/regras/gravacao.h"
+#include "ui/mensagens.h"
 
 namespace gerador {
 
@@ -40,30 +37,47 @@ class Posicao {
 
 // ------------------------------------------------------------------ model
 
-ModeloDataset::ModeloDataset(Dataset& ds, std::vector<ColunaGrade> colunas, QObject* pai)
-    : QAbstractTableModel(pai), ds_(ds), colunas_(std::move(colunas)) {}
+ModeloDataset::ModeloDataset(Dataset& ds, std::vector<ColunaGrade> colunas, QObject* pai, ModoGrade modo)
+    : ModeloDataset(&ds, std::move(colunas), pai, modo) {}
+
+ModeloDataset::ModeloDataset(Dataset* ds, std::vector<ColunaGrade> colunas, QObject* pai, ModoGrade modo)
+    : QAbstractTableModel(pai), ds_(ds), colunas_(std::move(colunas)), modo_(modo) {}
+
+bool ModeloDataset::Ativo() const { return ds_ && ds_->Active(); }
+
+QString ModeloDataset::LeCelula(const ColunaGrade& c) const {
+  if (c.consulta) return c.consulta(*ds_);
+  auto f = ds_->FindField(c.campo);
+  return f ? Q(f->AsString()) : QString();
+}
 
 int ModeloDataset::rowCount(const QModelIndex& pai) const {
-  if (pai.isValid() || !ds_.Active()) return 0;
-  return ds_.RecordCount();
+  if (pai.isValid()) return 0;
+  if (modo_ == ModoGrade::Instantaneo) return static_cast<int>(instantaneo_.size());
+  return Ativo() ? ds_->RecordCount() : 0;
 }
 
 int ModeloDataset::columnCount(const QModelIndex& pai) const {
   return pai.isValid() ? 0 : static_cast<int>(colunas_.size());
 }
 
+QString ModeloDataset::Texto(int linha, int coluna) const {
+  if (linha < 0 || linha >= rowCount() || coluna < 0 || coluna >= columnCount()) return {};
+  if (modo_ == ModoGrade::Instantaneo) return instantaneo_[linha][coluna];
+  if (ds_->State() != EstadoDataset::Browse) return {};
+  Posicao p(*ds_);
+  ds_->SetRecNo(linha + 1);
+  return LeCelula(colunas_[coluna]);
+}
+
 QVariant ModeloDataset::data(const QModelIndex& i, int papel) const {
-  if (!i.isValid() || !ds_.Active() || i.row() >= ds_.RecordCount()) return {};
+  if (!i.isValid() || i.row() >= rowCount()) return {};
   const ColunaGrade& c = colunas_[i.column()];
   switch (papel) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-      if (ds_.State() != EstadoDataset::Browse) return {};
-      Posicao p(ds_);
-      ds_.SetRecNo(i.row() + 1);
-      if (c.consulta) return c.consulta(ds_);
-      auto f = ds_.FindField(c.campo);
-      return f ? Q(f->AsString()) : QString();
+      if (modo_ == ModoGrade::Vivo && ds_->State() != EstadoDataset::Browse) return {};
+      return Texto(i.row(), i.column());
     }
     case Qt::BackgroundRole: {
       if (fundoLinha) {
@@ -107,12 +121,12 @@ Qt::ItemFlags ModeloDataset::flags(const QModelIndex& i) const {
 
 bool ModeloDataset::setData(const QModelIndex& i, const QVariant& v, int papel) {
   if (papel != Qt::EditRole || !i.isValid() || !colunas_[i.column()].editavel || !aoEditar) return false;
-  if (!ds_.Active() || i.row() >= ds_.RecordCount()) return false;
-  ds_.SetRecNo(i.row() + 1);
+  if (modo_ != ModoGrade::Vivo || !Ativo() || i.row() >= ds_->RecordCount()) return false;
+  ds_->SetRecNo(i.row() + 1);
   try {
     aoEditar(i.column(), v.toString().toStdString());
   } catch (const std::exception& e) {
-    if (ds_.State() != EstadoDataset::Browse) ds_.Cancel();
+    if (ds_->State() != EstadoDataset::Browse) ds_->Cancel();
     MostraMensagem(nullptr, e.what(), "Erro", Icone::Erro);
   }
   emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
@@ -121,6 +135,18 @@ bool ModeloDataset::setData(const QModelIndex& i, const QVariant& v, int papel) 
 
 void ModeloDataset::Recarrega() {
   beginResetModel();
+  if (modo_ == ModoGrade::Instantaneo) {
+    instantaneo_.clear();
+    if (Ativo() && ds_->State() == EstadoDataset::Browse && !ds_->IsEmpty()) {
+      Posicao p(*ds_);
+      for (ds_->First(); !ds_->Eof(); ds_->Next()) {
+        std::vector<QString> linha;
+        linha.reserve(colunas_.size());
+        for (const auto& c : colunas_) linha.push_back(LeCelula(c));
+        instantaneo_.push_back(std::move(linha));
+      }
+    }
+  }
   endResetModel();
 }
 
@@ -143,7 +169,8 @@ GradeDataset::GradeDataset(Dataset& ds, ModeloDataset* modelo, QWidget* pai)
                                  : QAbstractItemView::NoEditTriggers);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& atual, const QModelIndex&) {
-            if (atual.isValid() && ds_.Active() && atual.row() < ds_.RecordCount() && ds_.RecNo() != atual.row() + 1)
+            if (atual.isValid() && ds_.Active() && ds_.State() == EstadoDataset::Browse &&
+                atual.row() < ds_.RecordCount() && ds_.RecNo() != atual.row() + 1)
               ds_.SetRecNo(atual.row() + 1);
           });
 }
@@ -218,48 +245,6 @@ char CaractereTecla(const QKeyEvent* e) {
   if (q.unicode() < 32) return 0;
   // Characters outside ASCII arrive as a printable stand-in that no rule accepts.
   return q.unicode() < 128 ? static_cast<char>(q.unicode()) : '\x7f';
-}
-
-QLabel* BarraTitulo(const QString& texto, QWidget* pai) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QStringLiteral("Titulo"));
-  l->setMinimumHeight(34);
-  l->setStyleSheet(QStringLiteral(
-      "#Titulo { color: white; font-size: 14pt; font-weight: bold; padding-left: 8px;"
-      " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(0,70,100), stop:1 rgb(0,128,128)); }"));
-  return l;
-}
-
-void FechaJanela(QWidget* janela) {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget())) {
-    sub->close();   // frees the frame and the window in it
-    return;
-  }
-  janela->setAttribute(Qt::WA_DeleteOnClose);
-  janela->close();
-}
-
-
-void MostraGravacao(QWidget* pai, const ResultadoGravacao& r) {
-  if (!r.erro.empty()) {
-    MostraMensagem(pai, r.erro, "", Icone::Nenhum);
-    return;
-  }
-  for (const auto& m : r.recusas)
-    if (MostraTrata_Erro(m)) return;
-  if (r.confirmada) MostraMensagem(pai, "Alteração Salva Com Sucesso!", "", Icone::Nenhum);
-}
-
-void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro) {
-  if (r.confirmada) {
-    MostraMensagem(pai, "Salvo com sucesso!", "", Icone::Informacao);
-    return;
-  }
-  if (trataErro)
-    for (const auto& m : r.recusas)
-      if (MostraTrata_Erro(m)) return;
-  if (!r.erro.empty()) MostraMensagem(pai, r.erro, "Erro", Icone::Erro);
-  MostraMensagem(pai, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
 }
 
 }  // namespace gerador
