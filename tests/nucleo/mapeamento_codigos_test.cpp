@@ -296,6 +296,31 @@ TEST_F(MapeamentoCodigos, ImportacaoComCodigoCurtoNaoGravaNada) {
   EXPECT_EQ(Le("SELECT COUNT(*) FROM TABELEMENTO"), "0");
 }
 
+// A court's table saved in UTF-8 but declared Windows-1252: the import stops naming the
+// file, and nothing reaches the database (no garbled names, no "?").
+TEST_F(MapeamentoCodigos, ImportacaoRecusaPacoteForaDaCodificacaoDeclarada) {
+  GravaClassificacao({{"3.3.90.39.05", "SERVIÇOS TÉCNICOS", "Analítica"}});
+  RegrasCatecImporta r(con_);
+  r.ABRIR_XML();
+  const std::string arquivo = ArquivoTabelaTce("MG_Catec.xml");
+  GravaArquivo(arquivo,
+               "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
+               "<METADATA><FIELDS><FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+               "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"240\"/>"
+               "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"15\"/></FIELDS></METADATA><ROWDATA>"
+               "<ROW CODIGO=\"3.3.90.39.05\" DESCRICAO=\"SERVI\xC3\x87OS T\xC3\x89" "CNICOS\" TIPO=\"Anal\xC3\xADtica\"/>"
+               "</ROWDATA></DATAPACKET>");
+  try {
+    r.Importa();
+    ADD_FAILURE() << "imported";
+  } catch (const ErroPacote& e) {
+    EXPECT_NE(std::string(e.what()).find(arquivo), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(con_.EmTransacao());
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TABCATEC"), "3");
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TABELEMENTO"), "0");
+}
+
 TEST_F(MapeamentoCodigos, ImportacaoSemArquivoFalhaAoAbrir) {
   RegrasCatecImporta r(con_);
   EXPECT_THROW(r.ABRIR_XML(), ErroPacote);
