@@ -72,6 +72,16 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
 
 TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa() = default;
 
+int TFrmPesquisaEmpresa::exec() {
+  if (!DM || !DM->Conexao.Conectada()) {
+    MostraMensagem(parentWidget(), "Não há conexão com a base de dados: não é possível pesquisar as entidades.",
+                   "Atenção", Icone::Aviso);
+    setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
+  return QDialog::exec();
+}
+
 void TFrmPesquisaEmpresa::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   FormShow();
@@ -82,7 +92,7 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent* e) {
 }
 
 void TFrmPesquisaEmpresa::FormShow() {
-  setWindowTitle(QString::fromStdString("Contas (" + Versao_Programa() + ")"));
+  setWindowTitle(QStringLiteral("Pesquisa de Entidades"));
   try {
     cdsLocEmpresa.Close();
     cdsLocEmpresa.SetCommandText(kConsulta);

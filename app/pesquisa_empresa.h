@@ -29,6 +29,10 @@ class TFrmPesquisaEmpresa : public QDialog {
   std::string EMPRESA;
   std::string NOME;
 
+  // Without a connection to the database there is nothing to list: the user is told so and
+  // no window opens (Rejected).
+  int exec() override;
+
   // Orders the rows by a column ("EMPRESA" or "NOME") and moves to the first row.
   void Ordena(const std::string& coluna);
   // Orders the rows by name and moves to the first one whose name starts with `letra`

@@ -374,7 +374,7 @@ void SmLogErrosClick(QWidget* pai) {
   const std::string caminho = Diretorio("D") + "ERROLOG.XML";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(caminho, ec)) {
-    MostraMensagem(pai, "Arquivo de Log não Econtrado!", "Atenção", Icone::Erro);
+    MostraMensagem(pai, "Arquivo de Log não Encontrado!", "Atenção", Icone::Erro);
     return;
   }
   if (!DM) return;

@@ -11,6 +11,7 @@
 
 #include "config/regras/mapeamento_codigos.h"
 #include "config/regras/unidades_fontes_extras.h"
+#include "ui/alteracoes.h"
 
 class QLabel;
 class QPushButton;
@@ -33,15 +34,29 @@ void MostraGravacao(QWidget* pai, const ResultadoGravacao& r);
 // error messages (when `trataErro`), then "Erro ao Gravar o Registro!"; or "Salvo com
 // sucesso!".
 void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro);
+// While it lives, a save on the shared connection keeps the window painting: the statements
+// run on the connection's thread and this thread processes the window's events (user input
+// excepted, so nothing is clicked twice) until each ends; the busy cursor shows.
+class EsperaResponsiva {
+ public:
+  EsperaResponsiva();
+  ~EsperaResponsiva();
+  EsperaResponsiva(const EsperaResponsiva&) = delete;
+  EsperaResponsiva& operator=(const EsperaResponsiva&) = delete;
+};
 // A click on the title of a grid's column: `ordena` with the column's field, then the grid
 // shows the rows again from the first.
 void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena);
 
-class JanelaConfiguracao : public QWidget {
+class JanelaConfiguracao : public QWidget, public ComAlteracoes {
   Q_OBJECT
 
  public:
   QLabel* Titulo = nullptr;
+
+  // Nothing typed is held by a window that only shows or imports.
+  bool AlteracoesPendentes() const override { return false; }
+  void DescartaAlteracoes() override {}
 
  public slots:
   // What the window reads each time it is shown (nothing, unless the window says).
@@ -88,6 +103,14 @@ class JanelaMapeamento : public JanelaConfiguracao {
   virtual void LeRegras() = 0;
   virtual bool ApagaCodigo() = 0;
   virtual ResultadoGravacao Confirma() = 0;
+  // The dataset the grid edits (its pending changes are the window's).
+  virtual Dataset& Editado() = 0;
+
+ public:
+  bool AlteracoesPendentes() const override;
+  void DescartaAlteracoes() override;
+
+ protected:
 
   // After DbgFichas: the keys on it, the foot line and the Confirmar / Fechar bar.
   void Completa(const QString& rodape);
@@ -119,18 +142,27 @@ class JanelaRelacionamento : public JanelaConfiguracao {
   QPushButton* btnOK = nullptr;
   QPushButton* btncancelar = nullptr;
 
+  bool AlteracoesPendentes() const override;
+  void DescartaAlteracoes() override;
+
  public slots:
   void FormShow() override;
   void btnOKClick();
+  // Closes the window; with changes pending, only once the user chose to discard them.
   void btncancelarClick();
+  // Esc on the window (a cell being edited takes its own Esc: the cell is undone): with
+  // changes pending, asks whether to discard them and does so; the window stays open.
+  void EscClick();
 
  protected:
   using JanelaConfiguracao::JanelaConfiguracao;
 
   virtual void LeRegras() = 0;
   virtual ResultadoGravacao Grava() = 0;
+  // The dataset the grid edits (its pending changes are the window's).
+  virtual Dataset& Editado() = 0;
 
-  // The &OK / &Cancelar bar at the foot, Esc on Cancelar.
+  // The &OK / &Cancelar bar at the foot, and Esc.
   void AdicionaBotoesOkCancelar();
   // A cell edited in `modelo`: its text checked by `confere` (the check's message, if any,
   // shown), then the checked value written by `define`.

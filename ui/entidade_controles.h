@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+#include <functional>
 #include <string>
 
 #include "data/dataset.h"
@@ -58,7 +59,9 @@ class DBEdit : public QLineEdit, public ControleDados {
   bool maiusculas_ = false;
 };
 
-// A data-bound date edit with a calendar; an empty date shows blank.
+// A data-bound date edit with a calendar; an empty date shows blank. Typing into an empty
+// date starts it afresh: "15032012" or "15/03/2012" give 15/03/2012; its calendar opens at
+// the working year. Delete empties a date.
 class DBDateEdit : public QDateEdit, public ControleDados {
   Q_OBJECT
  public:
@@ -66,13 +69,19 @@ class DBDateEdit : public QDateEdit, public ControleDados {
   void Carrega() override;
   // An empty date.
   void Limpa();
+  bool Vazia() const { return date() == minimumDate(); }
+  // The working year (0 or none: the current year), for an empty date's typing and calendar.
+  void DefineAnoTrabalho(std::function<int()> ano) { anoTrabalho_ = std::move(ano); }
+  int AnoTrabalho() const;
 
  protected:
-  // Delete empties the date.
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void Alterada(QDate d);
+  std::function<int()> anoTrabalho_;
+  bool avancou_ = false;   // the last digit filled its part and moved to the next
 };
 
 // A data-bound drop-down list of fixed choices (no typing).

@@ -1,9 +1,11 @@
 #include "ui/grade_dataset.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "ui/mensagens.h"
 
@@ -123,14 +125,22 @@ bool ModeloDataset::setData(const QModelIndex& i, const QVariant& v, int papel) 
   if (papel != Qt::EditRole || !i.isValid() || !colunas_[i.column()].editavel || !aoEditar) return false;
   if (modo_ != ModoGrade::Vivo || !Ativo() || i.row() >= ds_->RecordCount()) return false;
   ds_->SetRecNo(i.row() + 1);
+  celulaEditada_ = i;
   try {
     aoEditar(i.column(), v.toString().toStdString());
   } catch (const std::exception& e) {
     if (ds_->State() != EstadoDataset::Browse) ds_->Cancel();
-    MostraMensagem(nullptr, e.what(), "Erro", Icone::Erro);
+    MensagemDaCelula(e.what(), "Erro", Icone::Erro);
   }
+  celulaEditada_ = QModelIndex();
   emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
   return true;
+}
+
+void ModeloDataset::MensagemDaCelula(const std::string& texto, const std::string& titulo, Icone icone) {
+  const QModelIndex celula = celulaEditada_;
+  MostraMensagem(qobject_cast<QWidget*>(QObject::parent()), texto, titulo, icone);
+  if (celula.isValid()) emit CelulaAvisada(celula);
 }
 
 void ModeloDataset::Recarrega() {
@@ -167,12 +177,26 @@ GradeDataset::GradeDataset(Dataset& ds, ModeloDataset* modelo, QWidget* pai)
   setEditTriggers(algumaEditavel ? QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                                        QAbstractItemView::EditKeyPressed
                                  : QAbstractItemView::NoEditTriggers);
+  connect(modelo_, &ModeloDataset::CelulaAvisada, this, &GradeDataset::VoltaParaCelula);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& atual, const QModelIndex&) {
             if (atual.isValid() && ds_.Active() && ds_.State() == EstadoDataset::Browse &&
                 atual.row() < ds_.RecordCount() && ds_.RecNo() != atual.row() + 1)
               ds_.SetRecNo(atual.row() + 1);
           });
+}
+
+void GradeDataset::VoltaParaCelula(const QModelIndex& celula) {
+  auto volta = [this, linha = celula.row(), coluna = celula.column()] {
+    if (linha >= model()->rowCount()) return;
+    setCurrentIndex(model()->index(linha, coluna));
+    if (QWidget* janela = window()) janela->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+  };
+  volta();
+  // A box that closes hands the focus back only once its window is active again: the cell
+  // takes it then as well.
+  QTimer::singleShot(0, this, volta);
 }
 
 void GradeDataset::Atualiza() {
@@ -194,6 +218,23 @@ void GradeDataset::EncerraEdicao() {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
+}
+
+void GradeDataset::GaranteTitulos() {
+  QHeaderView* h = horizontalHeader();
+  const int ultima = modelo_->columnCount() - 1;
+  for (int c = 0; c <= ultima; ++c) {
+    QFont f = h->font();
+    if (modelo_->Colunas()[c].tituloNegrito) f.setBold(true);
+    const int minimo = QFontMetrics(f).horizontalAdvance(modelo_->Colunas()[c].titulo) + 24;
+    if (h->sectionSize(c) < minimo && !(c == ultima && h->stretchLastSection())) setColumnWidth(c, minimo);
+    if (c == ultima && h->stretchLastSection()) h->setMinimumSectionSize(std::min(minimo, 60));
+  }
+}
+
+void GradeDataset::DescartaEdicao() {
+  if (state() != QAbstractItemView::EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex())) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void GradeDataset::keyPressEvent(QKeyEvent* e) {

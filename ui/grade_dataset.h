@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "data/dataset.h"
+#include "generation/interface_execucao.h"
 
 namespace gerador {
 
@@ -61,6 +62,15 @@ class ModeloDataset : public QAbstractTableModel {
   QString Texto(int linha, int coluna) const;
 
   std::function<void(int coluna, const std::string& texto)> aoEditar;
+  // A message about the cell being written (a check's notice, an error): shown over the
+  // grid, and then the grid's focus goes back to that cell (CelulaAvisada), never to
+  // whatever control the box happened to leave it on.
+  void MensagemDaCelula(const std::string& texto, const std::string& titulo, Icone icone);
+
+ signals:
+  void CelulaAvisada(const QModelIndex& celula);
+
+ public:
   // Background and text colour of a row, when the window decides them (empty: the columns').
   std::function<QColor(int linha)> fundoLinha;
   std::function<QColor(int linha)> corTexto;
@@ -73,6 +83,7 @@ class ModeloDataset : public QAbstractTableModel {
   std::vector<ColunaGrade> colunas_;
   ModoGrade modo_;
   std::vector<std::vector<QString>> instantaneo_;
+  QModelIndex celulaEditada_;   // while setData writes a cell
 };
 
 // A grid over a ModeloDataset whose current row is the dataset's current row.
@@ -88,6 +99,14 @@ class GradeDataset : public QTableView {
   void VaiPara(int linha);
   // Writes the cell being edited, if any, and closes its editor (before a save).
   void EncerraEdicao();
+  // Widens every column narrower than its title, so that no title is cut.
+  void GaranteTitulos();
+  // True while a cell's editor is open.
+  bool Editando() const { return state() == QAbstractItemView::EditingState; }
+  // Closes the cell being edited, if any, without writing it.
+  void DescartaEdicao();
+  // The focus back on this grid, on `celula` (after a message about it).
+  void VoltaParaCelula(const QModelIndex& celula);
   // The row (0-based) of the current cell, -1 when none.
   int LinhaAtual() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 

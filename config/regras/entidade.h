@@ -32,6 +32,10 @@ std::string VerificaCpf(const std::string& campo, const std::string& texto);
 
 // The inhabitants field takes only the digits 0 to 9 and Backspace while typing.
 bool TeclaHabitantes(char32_t tecla);
+// Whether the inhabitants field drops a key: only a typed printable character other than a
+// digit is dropped; Delete, Backspace and the Ctrl or Alt combinations (select all, copy,
+// paste; the field takes only digits from a paste) go through.
+bool TeclaRecusadaHabitantes(char32_t tecla, bool comCtrlOuAlt);
 
 // The tabempresa columns the window edits (the identification fields are only shown).
 const std::vector<std::string>& ColunasEditadas();
@@ -56,10 +60,26 @@ void AlteraEntidade(TDM& dm);
 // state, every change still pending (applied again by the next save).
 ResultadoGravacao GravaEntidade(TDM& dm);
 
+// What the entity row and the installation row held when editing began: typed work is what
+// differs from it, or a change left pending by a save that did not commit.
+struct InicioEdicao {
+  Linha entidade, cliente;
+};
+InicioEdicao MarcaInicioEdicao(const TDM& dm);
+bool EntidadeAlterada(const TDM& dm, const InicioEdicao& inicio);
+
+// The refusal of a save that found the entity row changed by another user since it was read
+// (empty when the save was refused for another reason): the window says so, and its
+// Cancelar reads the row again, so that editing anew can be saved.
+std::string MotivoRecusaEntidade(const ResultadoGravacao& r);
+
 // Cancelling or closing: the current edits and every pending change of both datasets are
 // discarded (the stored values come back, the same entity stays current) and an active
 // transaction on the connection is rolled back.
 void DescartaEntidade(TDM& dm);
+// Cancelling in edit mode: DescartaEntidade, then both datasets read again from the database
+// (what another user saved meanwhile comes in), the same entity current.
+void DescartaERecarregaEntidade(TDM& dm);
 
 // True when either dataset is being edited or holds a change not yet saved.
 bool EntidadePendente(const TDM& dm);

@@ -166,7 +166,7 @@ TEST_F(JanelaTest, JanelaPrincipalTrocaJanelaFilhaELiberaAAnterior) {
   // "Log de Erros" before any run: the message, and the child window stays.
   principal_->SmLogErros->click();
   ASSERT_EQ(caixas_.size(), 1u);
-  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Econtrado!");
+  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Encontrado!");
   EXPECT_EQ(caixas_[0].titulo, "Atenção");
   EXPECT_EQ(caixas_[0].icone, Icone::Erro);
   EXPECT_EQ(principal_->JanelaFilha(), g2);
@@ -458,7 +458,7 @@ TEST_F(JanelaTest, JanelaGeracaoRecusasNaOrdem) {
          g->combobox_mes->setCurrentIndex(2);
          g->edpasta->setText(QStringLiteral("   "));
        },
-       "Escolha o local onde será gravados os arquivos!"},
+       "Escolha o local onde serão gravados os arquivos!"},
   };
   for (size_t i = 0; i < passos.size(); ++i) {
     passos[i].prepara();
@@ -578,7 +578,7 @@ class JanelaPesquisaTest : public JanelaTest {
 TEST_F(JanelaPesquisaTest, JanelaPesquisaOrdemPosicaoEDigitacao) {
   TFrmPesquisaEmpresa p;
   p.show();
-  EXPECT_EQ(T(p.windowTitle()), "Contas (" + Versao_Programa() + ")");
+  EXPECT_EQ(T(p.windowTitle()), "Pesquisa de Entidades");
   EXPECT_EQ(Coluna(p, 1),
             (std::vector<std::string>{"ASSOCIAÇÃO", "BIBLIOTECA", "CÂMARA", "FUNDO DE SAÚDE", "PREFEITURA"}));
   // Positioned on the installation's entity.
@@ -610,6 +610,50 @@ TEST_F(JanelaPesquisaTest, JanelaPesquisaOrdemPosicaoEDigitacao) {
   EXPECT_EQ(p.EMPRESA, "3");
   EXPECT_EQ(p.NOME, "FUNDO DE SAÚDE");
   EXPECT_FALSE(p.cdsLocEmpresa.Active());
+}
+
+// One title per kind of box, with its icon, whatever title the caller gave.
+TEST(CaixasExibidas, UmTituloPorTipo) {
+  struct Caso {
+    Icone icone;
+    const char* titulo;
+    Icone exibido;
+    const char* tituloExibido;
+  } casos[] = {
+      {Icone::Nenhum, "", Icone::Informacao, "Gerador CSV"},
+      {Icone::Informacao, "ATENÇÃO", Icone::Informacao, "Gerador CSV"},
+      {Icone::Aviso, "", Icone::Aviso, "Atenção"},
+      {Icone::Pergunta, "Atenção", Icone::Pergunta, "Atenção"},
+      {Icone::Erro, "Atenção", Icone::Erro, "Erro"},
+      {Icone::Erro, "Erro na Base de Dados", Icone::Erro, "Erro"},
+  };
+  for (const Caso& c : casos) {
+    const CaixaMensagem e = CaixaExibida({"texto\r", c.titulo, c.icone, Botoes::Ok});
+    EXPECT_EQ(e.icone, c.exibido) << c.titulo;
+    EXPECT_EQ(e.titulo, c.tituloExibido) << c.titulo;
+    EXPECT_EQ(e.texto, "texto\r");
+  }
+}
+
+// Without a connection there is nothing to list: the user is told so, and no empty window opens.
+TEST_F(JanelaTest, JanelaPesquisaSemConexaoNaoAbre) {
+  ASSERT_FALSE(dm_.Conexao.Conectada());
+  TFrmPesquisaEmpresa p;
+  bool abriu = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      abriu = true;
+      modal->close();
+    }
+  });
+  EXPECT_EQ(p.exec(), QDialog::Rejected);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(abriu);
+  EXPECT_FALSE(p.isVisible());
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].titulo, "Atenção");
+  EXPECT_EQ(caixas_[0].icone, Icone::Aviso);
+  EXPECT_TRUE(p.EMPRESA.empty());
 }
 
 TEST_F(JanelaPesquisaTest, JanelaPesquisaEscapeCancelaEDuploCliqueConfirma) {

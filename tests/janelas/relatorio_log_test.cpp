@@ -222,7 +222,7 @@ class RelatorioLogVisualizadorTest : public ::testing::Test {
 TEST_F(RelatorioLogVisualizadorTest, SemArquivoAvisa) {
   SmLogErrosClick(nullptr);
   ASSERT_EQ(caixas_.size(), 1u);
-  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Econtrado!");
+  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Encontrado!");
   EXPECT_EQ(caixas_[0].titulo, "Atenção");
   EXPECT_EQ(caixas_[0].icone, Icone::Erro);
   EXPECT_TRUE(mostrados_.empty());

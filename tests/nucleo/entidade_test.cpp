@@ -66,6 +66,46 @@ TEST(CpfEntidade, HabitantesAceitaDigitosEBackspace) {
   for (char32_t c : {U'a', U'-', U'.', U',', U' ', U'\r', U'²', char32_t(127)}) EXPECT_FALSE(TeclaHabitantes(c)) << int(c);
 }
 
+// Only a typed character other than a digit is dropped: Delete, Backspace and the shortcuts
+// (select all, copy, paste) reach the field.
+TEST(CpfEntidade, HabitantesDeixaPassarEdicaoEAtalhos) {
+  struct Caso {
+    char32_t tecla;
+    bool ctrlOuAlt;
+    bool recusada;
+  } casos[] = {
+      {U'7', false, false}, {U'a', false, true},   {U' ', false, true},  {U'-', false, true},
+      {U'é', false, true},  {char32_t(127), false, false},  // Delete
+      {char32_t(8), false, false},                            // Backspace
+      {char32_t(1), true, false},                             // Ctrl+A
+      {char32_t(3), true, false},                             // Ctrl+C
+      {char32_t(22), true, false},                            // Ctrl+V
+      {U'a', true, false},                                    // Ctrl+A as some platforms send it
+      {U'\r', false, false},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(TeclaRecusadaHabitantes(c.tecla, c.ctrlOuAlt), c.recusada) << int(c.tecla) << " " << c.ctrlOuAlt;
+}
+
+// The texts a save meets when another user holds or changed the row.
+TEST(GravacaoTextos, BloqueioEAlteracaoDeOutroUsuario) {
+  struct Caso {
+    const char* texto;
+    bool bloqueado, alterado;
+  } casos[] = {
+      {"lock time-out on wait transaction\ndeadlock\nupdate conflicts with concurrent update", true, false},
+      {"lock conflict on no wait transaction", true, false},
+      {"deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 42", true, false},
+      {"Registro não encontrado ou alterado por outro usuário", false, true},
+      {"violation of PRIMARY or UNIQUE KEY constraint \"PK_X\"", false, false},
+      {"exception 1\nE_RECUSADO\nvalor recusado pelo banco", false, false},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(BloqueadoPorOutroUsuario(c.texto), c.bloqueado) << c.texto;
+    EXPECT_EQ(AlteradoPorOutroUsuario(c.texto), c.alterado) << c.texto;
+  }
+}
+
 // ---------------------------------------------------------------- save cycle
 
 const char* const kEntidades = R"SQL(
@@ -194,6 +234,49 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// Typed work is what differs from the rows as editing began, or a change a refused save
+// left pending; editing alone is nothing to lose.
+TEST_F(GravaEntidadeTest, AlteradaSoQuandoAlgoFoiDigitado) {
+  AlteraEntidade(dm_);
+  const InicioEdicao inicio = MarcaInicioEdicao(dm_);
+  EXPECT_FALSE(EntidadeAlterada(dm_, inicio));
+  Altera("NOME_GESTOR", Valor("ANA"));
+  EXPECT_TRUE(EntidadeAlterada(dm_, inicio));
+  Altera("NOME_GESTOR", inicio.entidade[static_cast<size_t>(IndiceCampo(dm_.CdsEntidade.FieldDefs(), "NOME_GESTOR"))]);
+  EXPECT_FALSE(EntidadeAlterada(dm_, inicio));   // typed back as it was
+  Habitantes(1);
+  EXPECT_TRUE(EntidadeAlterada(dm_, inicio));
+  Habitantes(10000);
+  Altera("CODAUDESP", Valor(int64_t(5000)));   // refused: pending after the save
+  ASSERT_FALSE(GravaEntidade(dm_).confirmada);
+  EXPECT_TRUE(EntidadeAlterada(dm_, MarcaInicioEdicao(dm_)));
+}
+
+// A row another user saved since it was read: the save says so, and Cancelar reads the row
+// again, so that the same change made anew is saved.
+TEST_F(GravaEntidadeTest, ConflitoSeResolveRelendoAoCancelar) {
+  AlteraEntidade(dm_);
+  Altera("CODAUDESP", Valor(int64_t(77)));
+  banco_.Executa("UPDATE TABEMPRESA SET NOME_GESTOR = 'OUTRO' WHERE EMPRESA = 1;");
+  const ResultadoGravacao r = GravaEntidade(dm_);
+  ASSERT_FALSE(r.confirmada);
+  EXPECT_FALSE(MotivoRecusaEntidade(r).empty());
+  EXPECT_NE(MotivoRecusaEntidade(r).find("alterado por outro usuário"), std::string::npos);
+  // Cancelar: the row read again, the colleague's change in it.
+  DescartaERecarregaEntidade(dm_);
+  EXPECT_EQ(dm_.CdsEntidade.FieldByName("EMPRESA").AsInteger(), 1);
+  EXPECT_EQ(dm_.CdsEntidade.FieldByName("NOME_GESTOR").AsString(), "OUTRO");
+  AlteraEntidade(dm_);
+  Altera("CODAUDESP", Valor(int64_t(77)));
+  const ResultadoGravacao r2 = GravaEntidade(dm_);
+  EXPECT_TRUE(r2.confirmada) << (r2.recusas.empty() ? r2.erro : r2.recusas[0]);
+  EXPECT_EQ(NoBanco("SELECT CODAUDESP || NOME_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("77OUTRO"));
+  // A refusal of another kind gives no such reason.
+  AlteraEntidade(dm_);
+  Altera("CODAUDESP", Valor(int64_t(5000)));
+  EXPECT_TRUE(MotivoRecusaEntidade(GravaEntidade(dm_)).empty());
+}
 
 TEST_F(GravaEntidadeTest, AlteracaoDeOutroUsuarioForaDaJanelaNaoImpedeAGravacao) {
   AlteraEntidade(dm_);
