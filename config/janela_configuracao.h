@@ -133,7 +133,7 @@ class JanelaMapeamento : public JanelaConfiguracao {
 };
 
 // A grid whose columns the user fills with the court's codes, saved by "&OK"; "&Cancelar"
-// (or Esc) closes the window.
+// closes the window, and Esc discards what was typed; both ask first when anything was.
 class JanelaRelacionamento : public JanelaConfiguracao {
   Q_OBJECT
 

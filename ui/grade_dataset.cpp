@@ -260,7 +260,7 @@ QWidget* DelegadoTeclas::createEditor(QWidget* pai, const QStyleOptionViewItem&,
 }
 
 bool DelegadoTeclas::eventFilter(QObject* o, QEvent* e) {
-  // Esc while a cell is edited undoes the cell; it does not reach the window's Cancelar.
+  // Esc while a cell is edited undoes the cell; it does not reach the window's own Esc.
   if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
     e->accept();
     return true;
