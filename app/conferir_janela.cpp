@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/relatorio_log.h"
 #include "data/dm.h"
 #include "data/valor.h"

@@ -30,7 +30,7 @@
 
 #include "app/conferir_janela.h"
 #include "app/aparencia.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/pesquisa_empresa.h"
 #include "app/preferencias.h"
 #include "data/texto.h"

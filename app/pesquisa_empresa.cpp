@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
+#include "ui/grade_dataset.h"
+#include "ui/mensagens.h"
 #include "data/dm.h"
 #include "data/texto.h"
 #include "generation/funcoes.h"
@@ -36,14 +36,13 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
   titulo->setStyleSheet(QStringLiteral("background: rgb(0,96,128); color: white; font-weight: bold; padding: 6px;"));
   raiz->addWidget(titulo);
 
-  grid = new QTableWidget(0, 2, this);
+  std::vector<ColunaGrade> colunas = {{"EMPRESA", QStringLiteral("EMPRESA")}, {"NOME", QStringLiteral("NOME")}};
+  auto* modelo = new ModeloDataset(cdsLocEmpresa, colunas, nullptr, ModoGrade::Instantaneo);
+  // Odd positions (1st, 3rd...) in the darker shade.
+  modelo->fundoLinha = [](int linha) { return linha % 2 == 0 ? kImpar : kPar; };
+  modelo->corTexto = [](int) { return QColor(Qt::black); };
+  grid = new GradeDataset(cdsLocEmpresa, modelo, this);
   grid->setObjectName(QStringLiteral("grid"));
-  grid->setHorizontalHeaderLabels({QStringLiteral("EMPRESA"), QStringLiteral("NOME")});
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setStretchLastSection(true);
   grid->horizontalHeader()->setSectionsClickable(true);
   grid->setColumnWidth(0, 80);
   QPalette pal = grid->palette();
@@ -66,15 +65,22 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
 
   connect(BtnConfirmar, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
+  connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { accept(); });
   connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int coluna) { Ordena(coluna == 0 ? "EMPRESA" : "NOME"); });
-  connect(grid, &QTableWidget::currentCellChanged, this, [this](int linha, int, int, int) {
-    if (!preenchendo_ && linha >= 0 && cdsLocEmpresa.Active()) cdsLocEmpresa.SetRecNo(linha + 1);
-  });
 }
 
 TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa() = default;
+
+int TFrmPesquisaEmpresa::exec() {
+  if (!DM || !DM->Conexao.Conectada()) {
+    MostraMensagem(parentWidget(), "Não há conexão com a base de dados: não é possível pesquisar as entidades.",
+                   "Atenção", Icone::Aviso);
+    setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
+  return QDialog::exec();
+}
 
 void TFrmPesquisaEmpresa::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
@@ -86,7 +92,7 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent* e) {
 }
 
 void TFrmPesquisaEmpresa::FormShow() {
-  setWindowTitle(QString::fromStdString("Contas (" + Versao_Programa() + ")"));
+  setWindowTitle(QStringLiteral("Pesquisa de Entidades"));
   try {
     cdsLocEmpresa.Close();
     cdsLocEmpresa.SetCommandText(kConsulta);
@@ -105,44 +111,14 @@ void TFrmPesquisaEmpresa::FormShow() {
       }
     }
   } catch (const std::exception& e) {
-    grid->setRowCount(0);
+    grid->Atualiza();
     MostraMensagem(this, e.what(), "Erro", Icone::Erro);
     return;
   }
   Preenche();
 }
 
-void TFrmPesquisaEmpresa::Preenche() {
-  preenchendo_ = true;
-  const int atual = cdsLocEmpresa.RecNo();
-  grid->setRowCount(0);
-  grid->setRowCount(cdsLocEmpresa.RecordCount());
-  int linha = 0;
-  for (cdsLocEmpresa.First(); !cdsLocEmpresa.Eof(); cdsLocEmpresa.Next(), ++linha) {
-    // Odd positions (1st, 3rd...) in the darker shade.
-    const QColor fundo = (linha % 2 == 0) ? kImpar : kPar;
-    const char* colunas[] = {"EMPRESA", "NOME"};
-    for (int c = 0; c < 2; ++c) {
-      auto* item = new QTableWidgetItem(QString::fromStdString(cdsLocEmpresa.FieldByName(colunas[c]).AsString()));
-      item->setBackground(fundo);
-      item->setForeground(Qt::black);
-      grid->setItem(linha, c, item);
-    }
-  }
-  if (atual > 0) cdsLocEmpresa.SetRecNo(atual);
-  preenchendo_ = false;
-  Sincroniza();
-}
-
-void TFrmPesquisaEmpresa::Sincroniza() {
-  const int n = cdsLocEmpresa.RecNo();
-  if (n <= 0) return;
-  preenchendo_ = true;
-  grid->setCurrentCell(n - 1, grid->currentColumn() < 0 ? 0 : grid->currentColumn());
-  grid->selectRow(n - 1);
-  grid->scrollToItem(grid->item(n - 1, 0));
-  preenchendo_ = false;
-}
+void TFrmPesquisaEmpresa::Preenche() { grid->Atualiza(); }
 
 void TFrmPesquisaEmpresa::Ordena(const std::string& coluna) {
   if (!cdsLocEmpresa.Active()) return;
@@ -162,7 +138,7 @@ bool TFrmPesquisaEmpresa::Localiza(const QString& letra) {
   op.semCaixa = true;
   op.parcial = true;
   const bool achou = cdsLocEmpresa.Locate("NOME", {Valor(letra.toStdString())}, op);
-  Sincroniza();
+  grid->VaiPara(cdsLocEmpresa.RecNo() - 1);
   return achou;
 }
 
@@ -185,7 +161,7 @@ bool TFrmPesquisaEmpresa::eventFilter(QObject* obj, QEvent* e) {
 void TFrmPesquisaEmpresa::done(int r) {
   if (r == QDialog::Accepted) {
     if (cdsLocEmpresa.Active() && !cdsLocEmpresa.IsEmpty()) {
-      const int linha = grid->currentRow();
+      const int linha = grid->LinhaAtual();
       if (linha >= 0) cdsLocEmpresa.SetRecNo(linha + 1);
       EMPRESA = cdsLocEmpresa.FieldByName("EMPRESA").AsString();
       NOME = cdsLocEmpresa.FieldByName("NOME").AsString();

@@ -7,10 +7,11 @@
 
 #include "data/dataset.h"
 
-class QTableWidget;
 class QPushButton;
 
 namespace gerador {
+
+class GradeDataset;
 
 class TFrmPesquisaEmpresa : public QDialog {
   Q_OBJECT
@@ -19,7 +20,7 @@ class TFrmPesquisaEmpresa : public QDialog {
   explicit TFrmPesquisaEmpresa(QWidget* parent = nullptr);
   ~TFrmPesquisaEmpresa() override;
 
-  QTableWidget* grid = nullptr;
+  GradeDataset* grid = nullptr;   // a snapshot of cdsLocEmpresa's rows
   QPushButton* BtnConfirmar = nullptr;
   QPushButton* BtnCancelar = nullptr;
   Dataset cdsLocEmpresa;
@@ -27,6 +28,10 @@ class TFrmPesquisaEmpresa : public QDialog {
   // The chosen row, filled when the dialog closes with OK.
   std::string EMPRESA;
   std::string NOME;
+
+  // Without a connection to the database there is nothing to list: the user is told so and
+  // no window opens (Rejected).
+  int exec() override;
 
   // Orders the rows by a column ("EMPRESA" or "NOME") and moves to the first row.
   void Ordena(const std::string& coluna);
@@ -45,8 +50,6 @@ class TFrmPesquisaEmpresa : public QDialog {
  private:
   // The grid shows the dataset's rows in its current order, the dataset's record selected.
   void Preenche();
-  void Sincroniza();
-  bool preenchendo_ = false;
 };
 
 }  // namespace gerador

@@ -19,7 +19,8 @@
 #include <QVBoxLayout>
 
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/alteracoes.h"
+#include "ui/mensagens.h"
 #include "app/relatorio_log.h"
 #include "config/entidade.h"
 #include "config/catec.h"
@@ -289,7 +290,8 @@ bool TFRM_PRINCIPAL::ExecucaoEmAndamento() const {
 
 bool TFRM_PRINCIPAL::AbreJanela(QWidget* janela) {
   // The run on the stack belongs to the current child window: it is not freed under it.
-  if (ExecucaoEmAndamento()) {
+  // Typed work of the current child window goes only once the user chose to discard it.
+  if (ExecucaoEmAndamento() || !LiberaFilha()) {
     delete janela;
     return false;
   }
@@ -308,8 +310,10 @@ bool TFRM_PRINCIPAL::AbreJanela(QWidget* janela) {
   return true;
 }
 
+bool TFRM_PRINCIPAL::LiberaFilha() { return PodeDescartar(JanelaFilha()); }
+
 void TFRM_PRINCIPAL::SmGeraTXTClick() {
-  if (ExecucaoEmAndamento()) return;
+  if (ExecucaoEmAndamento() || !LiberaFilha()) return;
   auto* janela = new TFRM_GERA_TXT;
   connect(janela, &TFRM_GERA_TXT::ExecucaoAlterada, this, &TFRM_PRINCIPAL::ExecucaoAlterada);
   AbreJanela(janela);
@@ -321,7 +325,7 @@ void TFRM_PRINCIPAL::SmLogErrosClick() {
 }
 
 void TFRM_PRINCIPAL::SmEntidadesClick() {
-  if (ExecucaoEmAndamento()) return;
+  if (ExecucaoEmAndamento() || !LiberaFilha()) return;
   AbreJanela(new TFrmEntidade);
 }
 
@@ -361,6 +365,11 @@ void TFRM_PRINCIPAL::closeEvent(QCloseEvent* e) {
     } else {
       QTimer::singleShot(0, this, &QWidget::close);
     }
+    return;
+  }
+  // Nor does it end over typed work not saved, unless the user chose to discard it.
+  if (!LiberaFilha()) {
+    e->ignore();
     return;
   }
   QMainWindow::closeEvent(e);

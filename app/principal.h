@@ -77,12 +77,15 @@ class TFRM_PRINCIPAL : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // Opens a configuration window as the child window (not under a running generation).
+  // Opens a configuration window as the child window (not under a running generation, nor
+  // over typed work the user keeps).
   template <class Janela>
   void AbreConfiguracao() {
-    if (ExecucaoEmAndamento()) return;
+    if (ExecucaoEmAndamento() || !LiberaFilha()) return;
     AbreJanela(new Janela);
   }
+  // The current child window may go: it holds no typed work, or the user chose to discard it.
+  bool LiberaFilha();
   void AtualizaRelogio();
   void RolaTexto();
 

@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "app/icone.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "data/configuracao.h"
 #include "data/dataset.h"
 #include "data/dm.h"
@@ -486,7 +486,7 @@ void SmLogErrosClick(QWidget* pai) {
   const std::string caminho = Diretorio("D") + "ERROLOG.XML";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(caminho, ec)) {
-    MostraMensagem(pai, "Arquivo de Log não Econtrado!", "Atenção", Icone::Erro);
+    MostraMensagem(pai, "Arquivo de Log não Encontrado!", "Atenção", Icone::Erro);
     return;
   }
   if (!DM) return;

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "config/pesquisa_tce.h"
 #include "data/dm.h"
 
@@ -12,7 +12,7 @@ TFrm_Catec::TFrm_Catec(QWidget* parent)
     : JanelaMapeamento(parent, QStringLiteral("Frm_Catec"),
                        QStringLiteral("Configurar Elementos da Despesa entre os Sistemas"), Qt::Key_F6, false),
       regras(DM->Conexao) {
-  setWindowTitle(QStringLiteral("Frm_Catec"));
+  setWindowTitle(QStringLiteral("Elementos da Despesa"));
 
   std::vector<ColunaGrade> colunas = {
       {"COD_TCE", QStringLiteral("Cod. da Despesa TCE-MG"), kAmarelo, Qt::AlignCenter},
@@ -24,6 +24,7 @@ TFrm_Catec::TFrm_Catec(QWidget* parent)
   DbgFichas->setObjectName(QStringLiteral("DbgFichas"));
   DbgFichas->setColumnWidth(0, 170);
   DbgFichas->setColumnWidth(1, 150);
+  DbgFichas->GaranteTitulos();
   Raiz()->addWidget(DbgFichas, 1);
 
   Completa(QString::fromUtf8("F6 - Pesquisa do Elemento da Despesa do TCE. / DELETE - Apaga o Código da "

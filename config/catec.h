@@ -25,6 +25,7 @@ class TFrm_Catec : public JanelaMapeamento {
   void LeRegras() override { regras.FormShow(); }
   bool ApagaCodigo() override { return regras.ApagaCodigo(); }
   ResultadoGravacao Confirma() override { return regras.BtnConfirmaClick(); }
+  Dataset& Editado() override { return regras.CdsConfigCatec; }
 };
 
 }  // namespace gerador

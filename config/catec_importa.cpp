@@ -1,5 +1,6 @@
 #include "config/catec_importa.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,8 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
-#include "config/grade_dataset.h"
+#include "ui/mensagens.h"
+#include "ui/barra_titulo.h"
+#include "ui/grade_dataset.h"
 #include "data/dm.h"
 
 namespace gerador {
@@ -32,7 +34,7 @@ Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent)
     : JanelaConfiguracao(parent, QStringLiteral("frm_catec_importa"),
                          QString::fromUtf8("Importação de Tabela de Categoria Econômica do TCE")),
       regras(DM->Conexao) {
-  setWindowTitle(QStringLiteral("frm_catec_importa"));
+  setWindowTitle(QString::fromUtf8("Importação de Elementos da Despesa"));
   auto* raiz = Raiz();
 
   std::vector<ColunaGrade> colunas = {
@@ -99,23 +101,40 @@ void Tfrm_catec_importa::DbxmlTitleClick(int coluna) {
 
 void Tfrm_catec_importa::BtnConfirmaClick() {
   ResultadoGravacao r;
+  bool recusada = false;
   {
     SuspendeAtualizacao suspensa(Dbxml);
     try {
-      r = regras.Importa([this](int feito, int total) {
-        Progresso->setMaximum(std::max(total, 1));
-        Progresso->setValue(feito);
-      });
+      EsperaResponsiva espera;
+      r = regras.Importa(
+          [this](int feito, int total) {
+            Progresso->setMaximum(std::max(total, 1));
+            Progresso->setValue(feito);
+          },
+          [this, &recusada](const ContagemImportacao& c) {
+            // Codes mapped before (by hand or by an earlier import) are replaced only when the
+            // user says so.
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            recusada = MostraMensagem(this, PerguntaImportacao(c), "Atenção", Icone::Pergunta, Botoes::SimNao) !=
+                       Resposta::Sim;
+            QApplication::restoreOverrideCursor();
+            return !recusada;
+          });
     } catch (const std::exception& e) {
       r.erro = e.what();
     }
   }
   Dbxml->Atualiza();
+  if (recusada) return;
   if (r.confirmada) {
     BtnFechar->setEnabled(true);
     BtnFechar->setText(QStringLiteral("Fechar"));
-    MostraMensagem(this, "Salvo com sucesso!", "", Icone::Informacao);
+    MostraMensagem(this, ResumoImportacao(regras.contagem), "", Icone::Informacao);
     Progresso->setValue(0);
+    return;
+  }
+  if (r.emUso) {
+    MostraMensagem(this, kRegistroEmUso, "Atenção", Icone::Aviso);
     return;
   }
   if (!r.erro.empty()) {
@@ -123,6 +142,17 @@ void Tfrm_catec_importa::BtnConfirmaClick() {
     return;
   }
   MostraMensagem(this, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
+}
+
+std::string PerguntaImportacao(const ContagemImportacao& c) {
+  return "A importação vai incluir " + std::to_string(c.incluidas) + " e alterar " + std::to_string(c.alteradas) +
+         " classificações já existentes na base (código do TCE, descrição ou desdobro, inclusive os informados "
+         "manualmente).\rDeseja continuar?";
+}
+
+std::string ResumoImportacao(const ContagemImportacao& c) {
+  return "Salvo com sucesso!\rClassificações incluídas: " + std::to_string(c.incluidas) +
+         "\rClassificações alteradas: " + std::to_string(c.alteradas);
 }
 
 void Tfrm_catec_importa::BtnFecharClick() { FechaJanela(this); }

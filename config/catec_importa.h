@@ -9,6 +9,11 @@ namespace gerador {
 
 class GradeDataset;
 
+// The question before an import that changes classifications the suite has, and the notice
+// after a committed one: how many rows were (or will be) added and changed.
+std::string PerguntaImportacao(const ContagemImportacao& c);
+std::string ResumoImportacao(const ContagemImportacao& c);
+
 class Tfrm_catec_importa : public JanelaConfiguracao {
   Q_OBJECT
 

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "config/pesquisa_tce.h"
 #include "data/dm.h"
 
@@ -13,6 +13,7 @@ Tfrm_config_rec::Tfrm_config_rec(QWidget* parent)
     : JanelaMapeamento(parent, QStringLiteral("frm_config_rec"),
                        QString::fromUtf8("Configurar Rúbricas de Receitas entre os Sistemas"), Qt::Key_F3, true),
       regras(DM->Conexao) {
+  setWindowTitle(QString::fromUtf8("Rubricas de Receita"));
   std::vector<ColunaGrade> colunas = {
       {"COD_TCE", QStringLiteral("Receita TCE-MG"), kAmarelo},
       {"CODRE", QString::fromUtf8("Código Receita"), kVerdeClaro},
@@ -26,6 +27,7 @@ Tfrm_config_rec::Tfrm_config_rec(QWidget* parent)
   DbgFichas->setColumnWidth(0, 140);
   DbgFichas->setColumnWidth(1, 120);
   DbgFichas->setColumnWidth(2, 440);
+  DbgFichas->GaranteTitulos();
   Raiz()->addWidget(DbgFichas, 1);
   connect(DbgFichas->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_config_rec::DbgFichasTitleClick);
 

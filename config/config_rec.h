@@ -27,6 +27,7 @@ class Tfrm_config_rec : public JanelaMapeamento {
   void LeRegras() override { regras.FormShow(); }
   bool ApagaCodigo() override { return regras.ApagaCodigo(); }
   ResultadoGravacao Confirma() override { return regras.BtnConfirmaClick(); }
+  Dataset& Editado() override { return regras.CdsConfigRec; }
 };
 
 }  // namespace gerador

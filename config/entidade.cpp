@@ -1,6 +1,7 @@
 #include "config/entidade.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,10 +17,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
-#include "config/entidade_controles.h"
+#include "ui/mensagens.h"
+#include "ui/entidade_controles.h"
+#include "ui/grade_dataset.h"
+#include "config/janela_configuracao.h"
 #include "config/regras/entidade.h"
 #include "data/dm.h"
+#include "data/texto.h"
 
 namespace gerador {
 
@@ -46,6 +50,8 @@ struct Oficial {
   enum Tipo { Gestor, Autoridade, Contador, Tesoureiro, Ordenador, Financas } tipo;
 };
 
+// Each tab shows a short caption, so that the seven fit the window at 1024x768; its tooltip
+// gives the whole name.
 const Oficial kOficiais[] = {
     {"Gestor do Orgão", "GESTOR", "INIMANDATO_GESTOR", "FIMMANDATO_GESTOR", Oficial::Gestor},
     {"Dados Autoridade", "AUTORID", "INIMANDATO_AUTORIDADE", "FIMMANDATO_AUTORIDADE", Oficial::Autoridade},
@@ -54,6 +60,18 @@ const Oficial kOficiais[] = {
     {"Autorizador de Despesa", "ORDENA", "INIMANDATO_ORDENADOR", "FIMMANDATO_ORDENADOR", Oficial::Ordenador},
     {"Secretário de Finanças", "FINAN", "INIMANDATO_FINANCAS", "FIMMANDATO_FINANCAS", Oficial::Financas},
 };
+
+const char* AbaCurta(Oficial::Tipo t) {
+  switch (t) {
+    case Oficial::Gestor: return "Gestor";
+    case Oficial::Autoridade: return "Autoridade";
+    case Oficial::Contador: return "Contador";
+    case Oficial::Tesoureiro: return "Tesoureiro";
+    case Oficial::Ordenador: return "Autorizador";
+    case Oficial::Financas: return "Sec. Finanças";
+  }
+  return "";
+}
 
 // The fields of an official's tab in focus order.
 std::vector<Item> ItensOficial(const Oficial& o) {
@@ -144,8 +162,12 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DefineTag(DBGrid1, 99);
-  modelo_ = new ModeloGradeEntidades(ent, {{"EMPRESA", QStringLiteral("Entidade")}, {"NOME", QStringLiteral("Nome da Entidade")}},
-                              this);
+  // A snapshot: the entities stay listed while the current one is edited.
+  modelo_ = new ModeloDataset(ent, {{"EMPRESA", QStringLiteral("Entidade")}, {"NOME", QStringLiteral("Nome da Entidade")}},
+                              this, ModoGrade::Instantaneo);
+  // Odd record numbers (the first row is record 1) on light green, even ones on white.
+  modelo_->fundoLinha = [](int linha) { return (linha + 1) % 2 == 1 ? kVerdeClaro : QColor(Qt::white); };
+  modelo_->corTexto = [](int) { return QColor(Qt::black); };
   DBGrid1->setModel(modelo_);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -169,14 +191,16 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
   Page = new QTabWidget(this);
   Page->setObjectName(QStringLiteral("Page"));
   Page->setUsesScrollButtons(false);
-  Page->setElideMode(Qt::ElideRight);
+  Page->setElideMode(Qt::ElideNone);
   Page->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
   raiz->addWidget(Page, 1);
 
   // Builds one tab: two fields a row, created in focus order.
-  auto criaAba = [&](const QString& nomeAba, const std::vector<Item>& itens, bool teclasNasDatas) {
+  auto criaAba = [&](const QString& nomeAba, const QString& dica, const std::vector<Item>& itens,
+                     bool teclasNasDatas) {
     auto* pagina = new QWidget;
     const int aba = Page->addTab(pagina, nomeAba);
+    Page->setTabToolTip(aba, dica);
     auto* grade = new QGridLayout(pagina);
     grade->setColumnStretch(1, 1);
     grade->setColumnStretch(3, 1);
@@ -188,6 +212,15 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
       bool teclas = true;
       if (it.forma == Forma::Data) {
         auto* d = new DBDateEdit(ds, it.campo, pagina);
+        d->DefineAnoTrabalho([cli] {
+          // The calendar of an empty date opens at the working year of the installation.
+          if (!cli || !cli->Active() || cli->IsEmpty()) return 0;
+          auto ano = cli->FindField("MEXER");
+          int n = 0;
+          const std::string t = ano ? Trim(ano->AsString()) : std::string();
+          std::from_chars(t.data(), t.data() + t.size(), n);
+          return n;
+        });
         w = d;
         c = d;
         teclas = teclasNasDatas;
@@ -241,9 +274,9 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
     grade->setRowStretch(n / 2 + 1, 1);
   };
 
-  criaAba(U("Dados Entidade"), ItensEntidade(), true);
-  for (const Oficial& o : kOficiais)
-    criaAba(U(o.aba), ItensOficial(o), o.tipo != Oficial::Ordenador);  // the authoriser's dates have no keys
+  criaAba(U("Entidade"), U("Dados Entidade"), ItensEntidade(), true);
+  for (const Oficial& o : kOficiais)  // the authoriser's dates have no keys
+    criaAba(U(AbaCurta(o.tipo)), U(o.aba), ItensOficial(o), o.tipo != Oficial::Ordenador);
 
   // Focus order: tab by tab, field by field, as created.
   QWidget* anterior = nullptr;
@@ -331,12 +364,23 @@ void TFrmEntidade::GradeMudou() {
   CarregaControles();
 }
 
+bool TFrmEntidade::AlteracoesPendentes() const {
+  return DM && !BtnAlterar->isEnabled() && EntidadeAlterada(*DM, inicio_);
+}
+
+void TFrmEntidade::DescartaAlteracoes() {
+  if (!BtnAlterar->isEnabled()) CancelaEdicao();
+}
+
 void TFrmEntidade::BtnAlterarClick() {
   Desbloqueia_Campos(this);
   BtnFechar->setText(QStringLiteral("Cancelar"));
   BtnFechar->setEnabled(true);
   try {
-    if (DM) AlteraEntidade(*DM);
+    if (DM) {
+      AlteraEntidade(*DM);
+      inicio_ = MarcaInicioEdicao(*DM);
+    }
   } catch (const std::exception& e) {
     MostraMensagem(this, e.what(), "Erro", Icone::Erro);
   }
@@ -348,11 +392,25 @@ void TFrmEntidade::BtnAlterarClick() {
 
 void TFrmEntidade::BtnConfirmaClick() {
   if (!DM) return;
-  const ResultadoGravacao r = GravaEntidade(*DM);
-  if (!r.gravado) {
+  // The CPF being typed is tested before the save, as leaving it would.
+  if (auto* cpf = qobject_cast<DBEdit*>(QApplication::focusWidget());
+      cpf && std::find(cpfs_.begin(), cpfs_.end(), cpf) != cpfs_.end() && !CpfExit(cpf))
+    return;
+  ResultadoGravacao r;
+  {
+    EsperaResponsiva espera;
+    r = GravaEntidade(*DM);
+  }
+  if (!r.confirmada) {
     // Nothing was written; the changes stay pending and editing goes on.
-    if (!r.falha.empty()) MostraMensagem(this, r.falha, "Erro", Icone::Erro);
-    MostraMensagem(this, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
+    if (r.emUso) {
+      MostraMensagem(this, kRegistroEmUso, "Atenção", Icone::Aviso);
+      return;
+    }
+    if (!r.erro.empty()) MostraMensagem(this, r.erro, "Erro", Icone::Erro);
+    const std::string motivo = MotivoRecusaEntidade(r);
+    MostraMensagem(this, motivo.empty() ? "Erro ao Gravar o Registro!" : "Erro ao Gravar o Registro!\r" + motivo, "Erro",
+                   Icone::Erro);
     return;
   }
   Bloqueia_Campos(this);
@@ -367,11 +425,30 @@ void TFrmEntidade::BtnFecharClick() {
     Fecha();
     return;
   }
+  // Typed work goes only once the user chose to discard it.
+  if (!PodeDescartar(this)) return;
+  if (!BtnAlterar->isEnabled()) CancelaEdicao();
+}
+
+void TFrmEntidade::CancelaEdicao() {
   Bloqueia_Campos(this);
   BtnFechar->setText(QStringLiteral("Fechar"));
   BtnFechar->setEnabled(true);
-  // Every change not saved, a refused one included, goes: the stored values come back.
-  Descarta();
+  // Every change not saved, a refused one included, goes; the rows are read again, so what
+  // another user saved meanwhile shows and a new edit can be saved over it.
+  if (DM) {
+    try {
+      DescartaERecarregaEntidade(*DM);
+    } catch (const std::exception& e) {
+      Descarta();
+      MostraMensagem(this, e.what(), "Erro", Icone::Erro);
+    }
+    posicionando_ = true;
+    modelo_->Recarrega();
+    if (DM->CdsEntidade.Active() && !DM->CdsEntidade.IsEmpty())
+      DBGrid1->setCurrentIndex(modelo_->index(DM->CdsEntidade.RecNo() - 1, 0));
+    posicionando_ = false;
+  }
   CarregaControles();
   BtnConfirma->setEnabled(false);
 }
@@ -398,11 +475,11 @@ void TFrmEntidade::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-void TFrmEntidade::CpfExit(DBEdit* e) {
+bool TFrmEntidade::CpfExit(DBEdit* e) {
   const Valor v = e->ValorDigitado();
   const std::string texto = v.Nulo() ? std::string() : e->displayText().toStdString();
   const std::string msg = VerificaCpf(e->Campo(), texto);
-  if (msg.empty()) return;
+  if (msg.empty()) return true;
   // Sending the focus back makes the field that had it lose it: that exit is not a user's,
   // and testing it would send the focus back and forth between two invalid numbers.
   verificandoCpf_ = true;
@@ -411,6 +488,7 @@ void TFrmEntidade::CpfExit(DBEdit* e) {
   if (aba >= 0) Page->setCurrentIndex(aba);
   e->setFocus();
   verificandoCpf_ = false;
+  return false;
 }
 
 bool TFrmEntidade::eventFilter(QObject* obj, QEvent* e) {
@@ -418,8 +496,13 @@ bool TFrmEntidade::eventFilter(QObject* obj, QEvent* e) {
   if (e->type() == QEvent::FocusOut) {
     auto* cpf = qobject_cast<DBEdit*>(obj);
     const auto razao = static_cast<QFocusEvent*>(e)->reason();
+    // The test runs when the field is left for another field of this window (Confirmar
+    // included); never on the way to Cancelar or Fechar, nor out of the window, which must
+    // always work whatever the field holds.
+    QWidget* destino = QApplication::focusWidget();
+    const bool saiSemTestar = destino && destino != cpf && (destino == BtnFechar || !isAncestorOf(destino));
     if (cpf && std::find(cpfs_.begin(), cpfs_.end(), cpf) != cpfs_.end() && razao != Qt::ActiveWindowFocusReason &&
-        razao != Qt::PopupFocusReason && cpf->isEnabled() && !verificandoCpf_)
+        razao != Qt::PopupFocusReason && cpf->isEnabled() && !verificandoCpf_ && !saiSemTestar)
       CpfExit(cpf);
   } else if (e->type() == QEvent::KeyPress && w) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -439,9 +522,9 @@ bool TFrmEntidade::eventFilter(QObject* obj, QEvent* e) {
       return true;
     }
     if (w == DBEdit_hab && !k->text().isEmpty()) {
-      // DBEdit_habKeyPress: digits and Backspace only.
+      // DBEdit_habKeyPress: typed characters only digits; editing keys and shortcuts go on.
       const char32_t c = k->text().at(0).unicode();
-      if (!TeclaHabitantes(c)) return true;
+      if (TeclaRecusadaHabitantes(c, k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return true;
     }
   }
   return QWidget::eventFilter(obj, e);

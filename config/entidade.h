@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "config/regras/entidade.h"
+#include "ui/alteracoes.h"
+
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -17,14 +20,19 @@ namespace gerador {
 
 class ControleDados;
 class DBEdit;
-class ModeloGradeEntidades;
+class ModeloDataset;
 
-class TFrmEntidade : public QWidget {
+class TFrmEntidade : public QWidget, public ComAlteracoes {
   Q_OBJECT
 
  public:
   explicit TFrmEntidade(QWidget* parent = nullptr);
   ~TFrmEntidade() override;
+
+  // In edit mode, something typed or a change a refused save left pending.
+  bool AlteracoesPendentes() const override;
+  // Cancels the editing: every change goes, the rows are read again, read mode.
+  void DescartaAlteracoes() override;
 
   QTableView* DBGrid1 = nullptr;
   QTabWidget* Page = nullptr;
@@ -39,7 +47,7 @@ class TFrmEntidade : public QWidget {
   int AbaDe(const std::string& campo) const;
   // The columns of every bound control.
   std::vector<std::string> Colunas() const;
-  ModeloGradeEntidades* ModeloGrade() const { return modelo_; }
+  ModeloDataset* ModeloGrade() const { return modelo_; }
 
  public slots:
   void FormShow();
@@ -57,7 +65,10 @@ class TFrmEntidade : public QWidget {
   void CarregaControles();
   void GradeMudou();
   // Leaving a CPF field: the test of its column (the head of the organ's is not tested).
-  void CpfExit(DBEdit* e);
+  // False when the number is invalid (its message shown, the focus back on the field).
+  bool CpfExit(DBEdit* e);
+  // Edit mode ends without saving: the changes go, both rows are read again.
+  void CancelaEdicao();
   // Closes the window, or its child-window frame when it lives in one.
   void Fecha();
   // Unsaved edits of the shared datasets do not outlive the window.
@@ -72,10 +83,11 @@ class TFrmEntidade : public QWidget {
   std::vector<QWidget*> navegacao_;      // controls moved through by Enter and the arrows
   std::vector<QWidget*> soEnter_;         // moved on by Enter only
   std::vector<DBEdit*> cpfs_;
-  ModeloGradeEntidades* modelo_ = nullptr;
+  ModeloDataset* modelo_ = nullptr;
   bool mostrado_ = false;
   bool posicionando_ = false;
   bool verificandoCpf_ = false;
+  InicioEdicao inicio_;
 };
 
 }  // namespace gerador

@@ -1,10 +1,11 @@
 #include "config/extras.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "data/dm.h"
 
 namespace gerador {
@@ -29,6 +30,7 @@ QPlainTextEdit* MemoAjuda(QWidget* pai, const char* nome, const QColor& cor, con
 Tfrm_extras::Tfrm_extras(QWidget* parent)
     : JanelaRelacionamento(parent, QStringLiteral("frm_extras"), QString::fromUtf8(" Relacionamento das Extras Orçamentárias")),
       regras(DM->Conexao) {
+  setWindowTitle(QString::fromUtf8("Extras Orçamentárias"));
   auto* raiz = Raiz();
 
   auto* ajuda = new QWidget(this);
@@ -108,8 +110,12 @@ Tfrm_extras::Tfrm_extras(QWidget* parent)
       campo.SetAsString(texto);
     ds.Post();
   };
-  const int larguras[] = {60, 60, 70, 240, 70, 70, 180, 110, 180, 120};
-  for (int c = 0; c < 10; ++c) DBGrid1->setColumnWidth(c, larguras[c]);
+  // Eleven columns do not fit the window's width: each keeps the width of its title at least,
+  // and the grid scrolls sideways.
+  DBGrid1->horizontalHeader()->setStretchLastSection(false);
+  const int larguras[] = {60, 60, 70, 240, 70, 70, 180, 110, 180, 120, 180};
+  for (int c = 0; c < 11; ++c) DBGrid1->setColumnWidth(c, larguras[c]);
+  DBGrid1->GaranteTitulos();
   raiz->addWidget(DBGrid1, 1);
 
   AdicionaBotoesOkCancelar();

@@ -18,6 +18,7 @@ class Tfrm_extras : public JanelaRelacionamento {
  protected:
   void LeRegras() override { regras.FormShow(); }
   ResultadoGravacao Grava() override { return regras.btnOKClick(); }
+  Dataset& Editado() override { return regras.cds_extras; }
 };
 
 }  // namespace gerador

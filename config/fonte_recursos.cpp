@@ -1,10 +1,11 @@
 #include "config/fonte_recursos.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "data/dm.h"
 
 namespace gerador {
@@ -68,7 +69,7 @@ QString ListaCodigos() {
 Tfrm_fonterecursos::Tfrm_fonterecursos(QWidget* parent)
     : JanelaRelacionamento(parent, QStringLiteral("frm_fonterecursos"), QStringLiteral(" Relacionamento das Fontes de Recursos")),
       regras(DM->Conexao) {
-  setWindowTitle(QStringLiteral("frm_fonterecursos"));
+  setWindowTitle(QStringLiteral("Fontes de Recursos"));
   auto* raiz = Raiz();
 
   PainelAjuda = new QWidget(this);
@@ -108,9 +109,14 @@ Tfrm_fonterecursos::Tfrm_fonterecursos(QWidget* parent)
   DBGrid1 = new GradeDataset(regras.cdsfoncodigo, modelo, this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->setItemDelegateForColumn(0, new DelegadoTeclas(&RegrasFonteRecursos::TeclaAceita, 4, DBGrid1));
+  // The description takes the width the three short columns leave: every title shows, and
+  // no scroll bar runs sideways.
+  DBGrid1->horizontalHeader()->setStretchLastSection(false);
+  DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   DBGrid1->setColumnWidth(0, 100);
   DBGrid1->setColumnWidth(1, 80);
-  DBGrid1->setColumnWidth(2, 560);
+  DBGrid1->setColumnWidth(3, 60);
+  DBGrid1->GaranteTitulos();
   EditaConferindo(modelo, &RegrasFonteRecursos::ConfereFONCODIGOTCE,
                   [this](const std::string& v) { regras.DefineFONCODIGOTCE(v); });
   raiz->addWidget(DBGrid1, 1);

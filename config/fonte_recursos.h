@@ -22,6 +22,7 @@ class Tfrm_fonterecursos : public JanelaRelacionamento {
  protected:
   void LeRegras() override { regras.FormShow(); }
   ResultadoGravacao Grava() override { return regras.btnOKClick(); }
+  Dataset& Editado() override { return regras.cdsfoncodigo; }
 };
 
 }  // namespace gerador

@@ -1,5 +1,7 @@
 #include "config/janela_configuracao.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,9 +11,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/mensagens.h"
-#include "config/grade_dataset.h"
 #include "config/pesquisa_tce.h"
+#include "data/dm.h"
+#include "ui/barra_titulo.h"
+#include "ui/grade_dataset.h"
+#include "ui/mensagens.h"
 
 namespace gerador {
 
@@ -23,6 +27,51 @@ bool Tenta(QWidget* sobre, const std::function<void()>& passo) {
     MostraMensagem(sobre, e.what(), "Erro", Icone::Erro);
     return false;
   }
+}
+
+EsperaResponsiva::EsperaResponsiva() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (DM) DM->Conexao.DefineAcompanhamento([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+}
+
+EsperaResponsiva::~EsperaResponsiva() {
+  if (DM) DM->Conexao.DefineAcompanhamento({});
+  QApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// A row held by another user past the wait: one notice, the changes kept for the next try.
+bool MostraEmUso(QWidget* pai, const ResultadoGravacao& r) {
+  if (!r.emUso) return false;
+  MostraMensagem(pai, kRegistroEmUso, "Atenção", Icone::Aviso);
+  return true;
+}
+
+}  // namespace
+
+void MostraGravacao(QWidget* pai, const ResultadoGravacao& r) {
+  if (MostraEmUso(pai, r)) return;
+  if (!r.erro.empty()) {
+    MostraMensagem(pai, r.erro, "", Icone::Nenhum);
+    return;
+  }
+  for (const auto& m : r.recusas)
+    if (MostraTrata_Erro(m)) return;
+  if (r.confirmada) MostraMensagem(pai, "Alteração Salva Com Sucesso!", "", Icone::Nenhum);
+}
+
+void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro) {
+  if (MostraEmUso(pai, r)) return;
+  if (r.confirmada) {
+    MostraMensagem(pai, "Salvo com sucesso!", "", Icone::Informacao);
+    return;
+  }
+  if (trataErro)
+    for (const auto& m : r.recusas)
+      if (MostraTrata_Erro(m)) return;
+  if (!r.erro.empty()) MostraMensagem(pai, r.erro, "Erro", Icone::Erro);
+  MostraMensagem(pai, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
 }
 
 void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena) {
@@ -131,11 +180,31 @@ void JanelaMapeamento::MostraPesquisa(const std::string& arquivo) {
 }
 
 void JanelaMapeamento::BtnConfirmaClick() {
-  MostraConfirmacao(this, Confirma(), trataErro_);
+  ResultadoGravacao r;
+  {
+    EsperaResponsiva espera;
+    r = Confirma();
+  }
+  MostraConfirmacao(this, r, trataErro_);
   DbgFichas->Atualiza();
 }
 
-void JanelaMapeamento::BtnFecharClick() { FechaJanela(this); }
+void JanelaMapeamento::BtnFecharClick() {
+  if (PodeDescartar(this)) FechaJanela(this);
+}
+
+bool JanelaMapeamento::AlteracoesPendentes() const {
+  auto* eu = const_cast<JanelaMapeamento*>(this);
+  return TemPendencias(eu->Editado()) || (DbgFichas && DbgFichas->Editando());
+}
+
+void JanelaMapeamento::DescartaAlteracoes() {
+  if (DbgFichas) DbgFichas->DescartaEdicao();
+  Dataset& ds = Editado();
+  ds.Cancel();
+  if (ds.Active()) ds.CancelUpdates();
+  if (DbgFichas) DbgFichas->Atualiza();
+}
 
 void JanelaMapeamento::closeEvent(QCloseEvent* e) {
   if (pesquisa_) pesquisa_->close();
@@ -152,14 +221,29 @@ void JanelaRelacionamento::AdicionaBotoesOkCancelar() {
   connect(btncancelar, &QPushButton::clicked, this, &JanelaRelacionamento::btncancelarClick);
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(esc, &QShortcut::activated, btncancelar, &QPushButton::click);
+  connect(esc, &QShortcut::activated, this, &JanelaRelacionamento::EscClick);
 }
+
+bool JanelaRelacionamento::AlteracoesPendentes() const {
+  auto* eu = const_cast<JanelaRelacionamento*>(this);
+  return TemPendencias(eu->Editado()) || (DBGrid1 && DBGrid1->Editando());
+}
+
+void JanelaRelacionamento::DescartaAlteracoes() {
+  if (DBGrid1) DBGrid1->DescartaEdicao();
+  Dataset& ds = Editado();
+  ds.Cancel();
+  if (ds.Active()) ds.CancelUpdates();
+  if (DBGrid1) DBGrid1->Atualiza();
+}
+
+void JanelaRelacionamento::EscClick() { PodeDescartar(this); }
 
 void JanelaRelacionamento::EditaConferindo(ModeloDataset* modelo, ValorConferido (*confere)(const std::string&),
                                            std::function<void(const std::string&)> define) {
-  modelo->aoEditar = [this, confere, define = std::move(define)](int, const std::string& texto) {
+  modelo->aoEditar = [modelo, confere, define = std::move(define)](int, const std::string& texto) {
     ValorConferido v = confere(texto);
-    if (!v.mensagem.empty()) MostraMensagem(this, v.mensagem, "", Icone::Nenhum);
+    if (!v.mensagem.empty()) modelo->MensagemDaCelula(v.mensagem, "", Icone::Nenhum);
     define(v.valor);
   };
 }
@@ -171,10 +255,17 @@ void JanelaRelacionamento::FormShow() {
 
 void JanelaRelacionamento::btnOKClick() {
   DBGrid1->EncerraEdicao();
-  MostraGravacao(this, Grava());
+  ResultadoGravacao r;
+  {
+    EsperaResponsiva espera;
+    r = Grava();
+  }
+  MostraGravacao(this, r);
   DBGrid1->Atualiza();
 }
 
-void JanelaRelacionamento::btncancelarClick() { FechaJanela(this); }
+void JanelaRelacionamento::btncancelarClick() {
+  if (PodeDescartar(this)) FechaJanela(this);
+}
 
 }  // namespace gerador

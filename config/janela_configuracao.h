@@ -11,6 +11,7 @@
 
 #include "config/regras/mapeamento_codigos.h"
 #include "config/regras/unidades_fontes_extras.h"
+#include "ui/alteracoes.h"
 
 class QLabel;
 class QPushButton;
@@ -25,15 +26,37 @@ class PesquisaTceJanela;
 // Runs `passo`; the text of an exception it throws goes to an error box over `sobre`.
 // False when it threw.
 bool Tenta(QWidget* sobre, const std::function<void()>& passo);
+// The "&OK" save of the budget unit, source-of-funds and extra-budgetary windows: the
+// failure's own text, or each refused row through the database error messages, or
+// "Alteração Salva Com Sucesso!" when the save committed. All plain messages.
+void MostraGravacao(QWidget* pai, const ResultadoGravacao& r);
+// The "Confirmar" save of the mapping windows: the refused rows through the database
+// error messages (when `trataErro`), then "Erro ao Gravar o Registro!"; or "Salvo com
+// sucesso!".
+void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro);
+// While it lives, a save on the shared connection keeps the window painting: the statements
+// run on the connection's thread and this thread processes the window's events (user input
+// excepted, so nothing is clicked twice) until each ends; the busy cursor shows.
+class EsperaResponsiva {
+ public:
+  EsperaResponsiva();
+  ~EsperaResponsiva();
+  EsperaResponsiva(const EsperaResponsiva&) = delete;
+  EsperaResponsiva& operator=(const EsperaResponsiva&) = delete;
+};
 // A click on the title of a grid's column: `ordena` with the column's field, then the grid
 // shows the rows again from the first.
 void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena);
 
-class JanelaConfiguracao : public QWidget {
+class JanelaConfiguracao : public QWidget, public ComAlteracoes {
   Q_OBJECT
 
  public:
   QLabel* Titulo = nullptr;
+
+  // Nothing typed is held by a window that only shows or imports.
+  bool AlteracoesPendentes() const override { return false; }
+  void DescartaAlteracoes() override {}
 
  public slots:
   // What the window reads each time it is shown (nothing, unless the window says).
@@ -80,6 +103,14 @@ class JanelaMapeamento : public JanelaConfiguracao {
   virtual void LeRegras() = 0;
   virtual bool ApagaCodigo() = 0;
   virtual ResultadoGravacao Confirma() = 0;
+  // The dataset the grid edits (its pending changes are the window's).
+  virtual Dataset& Editado() = 0;
+
+ public:
+  bool AlteracoesPendentes() const override;
+  void DescartaAlteracoes() override;
+
+ protected:
 
   // After DbgFichas: the keys on it, the foot line and the Confirmar / Fechar bar.
   void Completa(const QString& rodape);
@@ -102,7 +133,7 @@ class JanelaMapeamento : public JanelaConfiguracao {
 };
 
 // A grid whose columns the user fills with the court's codes, saved by "&OK"; "&Cancelar"
-// (or Esc) closes the window.
+// closes the window, and Esc discards what was typed; both ask first when anything was.
 class JanelaRelacionamento : public JanelaConfiguracao {
   Q_OBJECT
 
@@ -111,18 +142,27 @@ class JanelaRelacionamento : public JanelaConfiguracao {
   QPushButton* btnOK = nullptr;
   QPushButton* btncancelar = nullptr;
 
+  bool AlteracoesPendentes() const override;
+  void DescartaAlteracoes() override;
+
  public slots:
   void FormShow() override;
   void btnOKClick();
+  // Closes the window; with changes pending, only once the user chose to discard them.
   void btncancelarClick();
+  // Esc on the window (a cell being edited takes its own Esc: the cell is undone): with
+  // changes pending, asks whether to discard them and does so; the window stays open.
+  void EscClick();
 
  protected:
   using JanelaConfiguracao::JanelaConfiguracao;
 
   virtual void LeRegras() = 0;
   virtual ResultadoGravacao Grava() = 0;
+  // The dataset the grid edits (its pending changes are the window's).
+  virtual Dataset& Editado() = 0;
 
-  // The &OK / &Cancelar bar at the foot, Esc on Cancelar.
+  // The &OK / &Cancelar bar at the foot, and Esc.
   void AdicionaBotoesOkCancelar();
   // A cell edited in `modelo`: its text checked by `confere` (the check's message, if any,
   // shown), then the checked value written by `define`.

@@ -8,12 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/barra_titulo.h"
+#include "ui/grade_dataset.h"
 #include "data/texto.h"
+#include "ui/mensagens.h"
 
 namespace gerador {
 
-PesquisaTceJanela::PesquisaTceJanela(QWidget* dono, const Textos& t) : QWidget(dono, Qt::Window) {
+// A tool window of its mapping window: it stays above it while both are open.
+PesquisaTceJanela::PesquisaTceJanela(QWidget* dono, const Textos& t) : QWidget(dono, Qt::Tool) {
   setWindowTitle(t.caption);
   resize(640, 360);
   move(370, 330);
@@ -81,6 +84,8 @@ void PesquisaTceJanela::pesClick() {
   pesquisa.Filtra(ComboBox1->currentText().toStdString(), Edit1->text().toStdString());
   Grade->Atualiza();
   Grade->VaiPara(0);
+  if (pesquisa.Cds.Active() && pesquisa.Cds.IsEmpty())
+    MostraMensagem(this, "Nenhum registro encontrado", "", Icone::Informacao);
 }
 
 void PesquisaTceJanela::Transfere() {
@@ -112,7 +117,7 @@ Tfrm_pesq_rec::Tfrm_pesq_rec(QWidget* dono)
 }
 
 TFrm_Pesq_catec::TFrm_Pesq_catec(QWidget* dono)
-    : PesquisaTceJanela(dono, {QStringLiteral("Frm_Pesq_catec"),
+    : PesquisaTceJanela(dono, {QStringLiteral("Pesquisa do Elemento da Despesa do TCE"),
                                QStringLiteral("Selecione o Elemento da Despesa do TCE."),
                                QString::fromUtf8("Localizar pelo código do Elemento ou Descrição"),
                                {QStringLiteral("ELEMENTO"), QStringLiteral("ESPECIFICACAO")},

@@ -57,7 +57,7 @@ class Tfrm_pesq_rec : public PesquisaTceJanela {
   GradeDataset* DBREC() const { return Grade; }
 };
 
-// "Frm_Pesq_catec".
+// "Pesquisa do Elemento da Despesa do TCE".
 class TFrm_Pesq_catec : public PesquisaTceJanela {
   Q_OBJECT
  public:

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "data/dm.h"
 
 namespace gerador {
@@ -14,7 +14,7 @@ Tfrm_unidadeorcamentaria::Tfrm_unidadeorcamentaria(QWidget* parent)
     : JanelaRelacionamento(parent, QStringLiteral("frm_unidadeorcamentaria"),
                            QString::fromUtf8("  Relacionamento das Unidades Orçamentárias ")),
       regras(DM->Conexao) {
-  setWindowTitle(QStringLiteral("frm_unidadeorcamentaria"));
+  setWindowTitle(QString::fromUtf8("Unidades Orçamentárias"));
   auto* raiz = Raiz();
 
   Memo = new QPlainTextEdit(this);
@@ -43,6 +43,7 @@ Tfrm_unidadeorcamentaria::Tfrm_unidadeorcamentaria(QWidget* parent)
   DBGrid1->setItemDelegateForColumn(2, new DelegadoTeclas(&RegrasUnidadeOrcamentaria::TeclaAceita, 9, DBGrid1));
   DBGrid1->setColumnWidth(0, 100);
   DBGrid1->setColumnWidth(1, 460);
+  DBGrid1->GaranteTitulos();
   EditaConferindo(modelo, &RegrasUnidadeOrcamentaria::ConfereCODAUDESP,
                   [this](const std::string& v) { regras.DefineCODAUDESP(v); });
   raiz->addWidget(DBGrid1, 1);

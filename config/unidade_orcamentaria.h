@@ -21,6 +21,7 @@ class Tfrm_unidadeorcamentaria : public JanelaRelacionamento {
  protected:
   void LeRegras() override { regras.FormShow(); }
   ResultadoGravacao Grava() override { return regras.btnOKClick(); }
+  Dataset& Editado() override { return regras.cdsUnidade; }
 };
 
 }  // namespace gerador

@@ -312,12 +312,19 @@ struct Conexao::Impl {
     }
   }
 
-  ITransaction* NovaTransacao() {
+  ITransaction* NovaTransacao(int esperaBloqueio = 0) {
     ThrowStatusWrapper s(st);
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_wait};
+    std::vector<unsigned char> tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                      isc_tpb_wait};
+    if (esperaBloqueio > 0) {
+      // isc_tpb_lock_timeout, a 4-byte little-endian count of seconds.
+      const auto n = static_cast<unsigned>(esperaBloqueio);
+      tpb.insert(tpb.end(), {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(n & 0xFF),
+                             static_cast<unsigned char>((n >> 8) & 0xFF), static_cast<unsigned char>((n >> 16) & 0xFF),
+                             static_cast<unsigned char>((n >> 24) & 0xFF)});
+    }
     try {
-      return att->startTransaction(&s, sizeof tpb, tpb);
+      return att->startTransaction(&s, static_cast<unsigned>(tpb.size()), tpb.data());
     } catch (const FbException& e) {
       Falha(e);
     }
@@ -598,10 +605,10 @@ void Conexao::Fecha() {
 
 bool Conexao::Conectada() const { return impl_->att != nullptr; }
 
-void Conexao::IniciaTransacao() {
+void Conexao::IniciaTransacao(int esperaBloqueio) {
   impl_->ExigeConexao();
   if (impl_->tra) throw ErroBanco("Já existe uma transação ativa");
-  impl_->tra = impl_->NovaTransacao();
+  impl_->tra = impl_->NovaTransacao(esperaBloqueio);
 }
 
 void Conexao::Confirma() {

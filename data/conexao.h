@@ -67,7 +67,10 @@ class Conexao {
 
   // Explicit transaction: read committed, waiting on locks. While one is active every
   // statement runs in it; otherwise each statement runs in its own, committed at once.
-  void IniciaTransacao();
+  // `esperaBloqueio` > 0: a statement waits at most that many seconds for a row another
+  // transaction holds, then fails with Firebird's "lock time-out" (0: waits as long as the
+  // other transaction lasts).
+  void IniciaTransacao(int esperaBloqueio = 0);
   void Confirma();
   void Desfaz();
   bool EmTransacao() const;

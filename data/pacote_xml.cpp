@@ -351,6 +351,66 @@ std::string CodificacaoDeclarada(std::string_view bytes) {
   return e;
 }
 
+// Whether `bytes` is well-formed UTF-8 (shortest forms, no surrogates), and how many of its
+// characters are beyond ASCII.
+bool Utf8Bem(std::string_view bytes, size_t& multibyte) {
+  multibyte = 0;
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned c = u[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t tam;
+    unsigned minimo, cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      tam = 2, minimo = 0x80, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      tam = 3, minimo = 0x800, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      tam = 4, minimo = 0x10000, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + tam > n) return false;
+    for (size_t k = 1; k < tam; ++k) {
+      if ((u[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (u[i + k] & 0x3F);
+    }
+    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    ++multibyte;
+    i += tam;
+  }
+  return true;
+}
+
+// The bytes must be text in the encoding the packet declares (Windows-1252 when it names
+// none): a court's table saved in UTF-8 but declared Windows-1252, or the reverse, would
+// otherwise be read as garbled names and saved as such.
+void ConfereCodificacao(std::string_view bytes, const std::string& declarada) {
+  const std::string nome = declarada.empty() ? "windows-1252" : declarada;
+  size_t multibyte = 0;
+  const bool utf8 = Utf8Bem(bytes, multibyte);
+  if (nome == "utf-8" || nome == "utf8") {
+    if (!utf8) throw ErroLeitura("o conteúdo não está na codificação declarada, " + nome);
+    return;
+  }
+  static const char* const k1252[] = {"windows-1252", "cp1252", "iso-8859-1", "latin1", "iso-8859-15", "us-ascii",
+                                      "ascii"};
+  bool conhecida = false;
+  for (const char* k : k1252) conhecida = conhecida || nome == k;
+  if (!conhecida) throw ErroLeitura("codificação não suportada: " + nome);
+  // Five bytes have no character in Windows-1252; and a text whose every byte beyond ASCII
+  // belongs to a UTF-8 sequence is UTF-8 (Windows-1252 text in Portuguese never reads so).
+  for (unsigned char c : bytes)
+    if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+      throw ErroLeitura("o conteúdo não está na codificação declarada, " + nome);
+  if (utf8 && multibyte > 0)
+    throw ErroLeitura("o conteúdo está em UTF-8, mas a codificação declarada é " + nome);
+}
+
 PacoteDados Le(const std::string& bytes) {
   // The packet's text is Windows-1252 unless it says otherwise; pugixml reads UTF-8, so the
   // bytes are converted first and character references decode straight into UTF-8.
@@ -364,6 +424,7 @@ PacoteDados Le(const std::string& bytes) {
     codificacao = pugi::encoding_auto;
   } else {
     const std::string e = CodificacaoDeclarada(bytes);
+    ConfereCodificacao(bytes, e);
     texto = (e == "utf-8" || e == "utf8") ? bytes : Cp1252ParaUtf8(bytes);
   }
 

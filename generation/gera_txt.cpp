@@ -134,7 +134,7 @@ bool GeraTxt::ConfereEntradas() {
   }
 
   if (Trim(edpasta).empty()) {
-    Recusa("Escolha o local onde será gravados os arquivos!", Controle::Pasta);
+    Recusa("Escolha o local onde serão gravados os arquivos!", Controle::Pasta);
     return false;
   }
   return true;

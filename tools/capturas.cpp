@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QToolBox>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -38,6 +40,8 @@
 #include "app/conferir_janela.h"
 #include "app/gera_txt_janela.h"
 #include "app/principal.h"
+#include "config/config_rec.h"
+#include "ui/grade_dataset.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
 #include "generation/municipios.h"
@@ -194,6 +198,20 @@ int main(int argc, char** argv) {
       AoAparecerModal(pasta + QStringLiteral("conferencia.png"), 1200, {}, true);
       g->BtnConferir->click();
       Espera(200);
+      // The configuration windows: the entities, and the revenue mapping with its search.
+      p.RzGroupBar1->setCurrentIndex(1);
+      p.SmEntidades->click();
+      Espera(600);
+      Fotografa(pasta + QStringLiteral("janela-entidades.png"));
+      p.AdvSmoothButton1->click();
+      Espera(300);
+      if (auto* rec = qobject_cast<Tfrm_config_rec*>(p.JanelaFilha())) {
+        rec->DbgFichas->setFocus();
+        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(rec->DbgFichas, &f3);
+        Espera(600);
+        Fotografa(pasta + QStringLiteral("mapeamento-receitas.png"));
+      }
       QCoreApplication::exit(0);
     });
     r = QApplication::exec();

@@ -51,6 +51,11 @@ std::string VerificaCpf(const std::string& campo, const std::string& texto) {
 
 bool TeclaHabitantes(char32_t tecla) { return (tecla >= U'0' && tecla <= U'9') || tecla == 8; }
 
+bool TeclaRecusadaHabitantes(char32_t tecla, bool comCtrlOuAlt) {
+  if (comCtrlOuAlt || tecla < 32 || tecla == 127) return false;
+  return !TeclaHabitantes(tecla);
+}
+
 const std::vector<std::string>& ColunasEditadas() {
   static const std::vector<std::string> colunas = [] {
     std::vector<std::string> v = {"CODAUDESP", "ENDERECO", "BAIRRO", "CEP", "FONE", "FAX", "EMAIL_EMPRESA"};
@@ -113,34 +118,14 @@ void Desfaz(Conexao& c) {
 }  // namespace
 
 ResultadoGravacao GravaEntidade(TDM& dm) {
-  ResultadoGravacao r;
-  Dataset& ent = dm.CdsEntidade;
-  Dataset& cli = dm.CdsCliente;
-  try {
-    if (Editando(ent)) ent.Post();
-    if (Editando(cli)) cli.Post();
-    if (!dm.Conexao.EmTransacao()) dm.Conexao.IniciaTransacao();
-    auto recusa = [&](const ErroAplicacao& e) { r.recusas.push_back(e.mensagem); };
-    if (ent.ChangeCount() > 0 || cli.ChangeCount() > 0) {
-      r.erros += ent.ApplyUpdates(ProvedorEntidade(), 1, recusa);
-      r.erros += cli.ApplyUpdates(ProvedorCliente(), 1, recusa);
+  ResultadoGravacao r =
+      GravaAlteracoes(dm.Conexao, {{&dm.CdsEntidade, ProvedorEntidade(), 1}, {&dm.CdsCliente, ProvedorCliente(), 1}});
+  if (!r.confirmada) {
+    // Nothing was written: every change stays pending, and editing goes on.
+    try {
+      AlteraEntidade(dm);
+    } catch (const std::exception&) {
     }
-    if (r.erros == 0) {
-      dm.Conexao.Confirma();
-      // Only a committed save makes the changes the rows' stored state.
-      ent.MergeChangeLog();
-      cli.MergeChangeLog();
-      r.gravado = true;
-      return r;
-    }
-  } catch (const std::exception& e) {
-    r.falha = e.what();
-  }
-  // Nothing was written: every change stays pending, and editing goes on.
-  Desfaz(dm.Conexao);
-  try {
-    AlteraEntidade(dm);
-  } catch (const std::exception&) {
   }
   return r;
 }
@@ -159,6 +144,29 @@ void DescartaEntidade(TDM& dm) {
   }
   dm.CdsCliente.CancelUpdates();
   Desfaz(dm.Conexao);
+}
+
+InicioEdicao MarcaInicioEdicao(const TDM& dm) { return {dm.CdsEntidade.CurrentRow(), dm.CdsCliente.CurrentRow()}; }
+
+bool EntidadeAlterada(const TDM& dm, const InicioEdicao& inicio) {
+  if (dm.CdsEntidade.ChangeCount() > 0 || dm.CdsCliente.ChangeCount() > 0) return true;
+  return dm.CdsEntidade.CurrentRow() != inicio.entidade || dm.CdsCliente.CurrentRow() != inicio.cliente;
+}
+
+std::string MotivoRecusaEntidade(const ResultadoGravacao& r) {
+  for (const auto& m : r.recusas)
+    if (AlteradoPorOutroUsuario(m))
+      return "O registro foi alterado por outro usuário depois de lido. Clique em Cancelar para ler os dados "
+             "atuais e altere-o novamente.";
+  return {};
+}
+
+void DescartaERecarregaEntidade(TDM& dm) {
+  const bool temAtual = dm.CdsEntidade.Active() && !dm.CdsEntidade.IsEmpty();
+  DescartaEntidade(dm);
+  const Valor empresa = temAtual ? dm.CdsEntidade.FieldByName("EMPRESA").Value() : Valor();
+  AbreEntidades(dm);
+  if (temAtual) dm.CdsEntidade.Locate("EMPRESA", {empresa});
 }
 
 bool EntidadePendente(const TDM& dm) {

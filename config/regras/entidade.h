@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/regras/gravacao.h"
 #include "data/dataset.h"
 
 namespace gerador {
@@ -31,6 +32,10 @@ std::string VerificaCpf(const std::string& campo, const std::string& texto);
 
 // The inhabitants field takes only the digits 0 to 9 and Backspace while typing.
 bool TeclaHabitantes(char32_t tecla);
+// Whether the inhabitants field drops a key: only a typed printable character other than a
+// digit is dropped; Delete, Backspace and the Ctrl or Alt combinations (select all, copy,
+// paste; the field takes only digits from a paste) go through.
+bool TeclaRecusadaHabitantes(char32_t tecla, bool comCtrlOuAlt);
 
 // The tabempresa columns the window edits (the identification fields are only shown).
 const std::vector<std::string>& ColunasEditadas();
@@ -49,24 +54,32 @@ void AbreEntidades(TDM& dm);
 // Editing: both datasets in edit state (each when it has a row).
 void AlteraEntidade(TDM& dm);
 
-struct ResultadoGravacao {
-  bool gravado = false;               // committed; every change merged
-  int erros = 0;                      // rows the database refused
-  std::vector<std::string> recusas;   // the database's text for each refused row
-  std::string falha;                  // any other error that ended the save (its own text)
-};
-
-// Confirming: both datasets posted, one transaction on the shared connection (started
-// unless one is active), the pending changes of the entity and then of the installation
-// applied through their providers, then commit. When any row is refused or anything fails,
-// the transaction is rolled back, every change stays pending (applied again by the next
-// save) and both datasets are back in edit state.
+// Confirming: the save cycle of every configuration window (GravaAlteracoes) over the
+// entity row and then the installation row, each stopping at its first refusal, plus what
+// only this window needs: when the save does not commit, both datasets are back in edit
+// state, every change still pending (applied again by the next save).
 ResultadoGravacao GravaEntidade(TDM& dm);
+
+// What the entity row and the installation row held when editing began: typed work is what
+// differs from it, or a change left pending by a save that did not commit.
+struct InicioEdicao {
+  Linha entidade, cliente;
+};
+InicioEdicao MarcaInicioEdicao(const TDM& dm);
+bool EntidadeAlterada(const TDM& dm, const InicioEdicao& inicio);
+
+// The refusal of a save that found the entity row changed by another user since it was read
+// (empty when the save was refused for another reason): the window says so, and its
+// Cancelar reads the row again, so that editing anew can be saved.
+std::string MotivoRecusaEntidade(const ResultadoGravacao& r);
 
 // Cancelling or closing: the current edits and every pending change of both datasets are
 // discarded (the stored values come back, the same entity stays current) and an active
 // transaction on the connection is rolled back.
 void DescartaEntidade(TDM& dm);
+// Cancelling in edit mode: DescartaEntidade, then both datasets read again from the database
+// (what another user saved meanwhile comes in), the same entity current.
+void DescartaERecarregaEntidade(TDM& dm);
 
 // True when either dataset is being edited or holds a change not yet saved.
 bool EntidadePendente(const TDM& dm);

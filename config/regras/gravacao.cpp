@@ -3,12 +3,26 @@
 #include <exception>
 
 #include "data/conexao.h"
+#include "data/texto.h"
 
 namespace gerador {
+
+const char* const kRegistroEmUso = "O registro está em uso por outro usuário. Tente gravar novamente em instantes.";
 
 bool TemPendencias(const Dataset& ds) {
   if (!ds.Active()) return false;
   return ds.State() == EstadoDataset::Edit || ds.State() == EstadoDataset::Insert || ds.ChangeCount() > 0;
+}
+
+bool BloqueadoPorOutroUsuario(const std::string& texto) {
+  const std::string t = MaiusculasAscii(texto);
+  for (const char* frase : {"LOCK TIME-OUT", "LOCK CONFLICT", "UPDATE CONFLICTS WITH CONCURRENT UPDATE", "DEADLOCK"})
+    if (t.find(frase) != std::string::npos) return true;
+  return false;
+}
+
+bool AlteradoPorOutroUsuario(const std::string& texto) {
+  return texto.find("alterado por outro usuário") != std::string::npos;
 }
 
 ResultadoGravacao GravaAlteracoes(Conexao& conexao, const std::vector<AlvoGravacao>& alvos) {
@@ -17,11 +31,13 @@ ResultadoGravacao GravaAlteracoes(Conexao& conexao, const std::vector<AlvoGravac
     for (const auto& a : alvos)
       if (a.dataset->State() == EstadoDataset::Edit || a.dataset->State() == EstadoDataset::Insert)
         a.dataset->Post();
-    if (!conexao.EmTransacao()) conexao.IniciaTransacao();
+    if (!conexao.EmTransacao()) conexao.IniciaTransacao(kEsperaBloqueio);
     for (const auto& a : alvos) {
       if (!a.dataset->Active() || a.dataset->ChangeCount() == 0) continue;
-      a.dataset->ApplyUpdates(a.provedor, a.maxErros,
-                              [&](const ErroAplicacao& e) { r.recusas.push_back(e.mensagem); });
+      a.dataset->ApplyUpdates(a.provedor, a.maxErros, [&](const ErroAplicacao& e) {
+        r.recusas.push_back(e.mensagem);
+        r.emUso = r.emUso || BloqueadoPorOutroUsuario(e.mensagem);
+      });
     }
     if (!r.recusas.empty()) {
       conexao.Desfaz();
@@ -30,6 +46,7 @@ ResultadoGravacao GravaAlteracoes(Conexao& conexao, const std::vector<AlvoGravac
     conexao.Confirma();
   } catch (const std::exception& e) {
     r.erro = e.what();
+    r.emUso = BloqueadoPorOutroUsuario(r.erro);
     try {
       if (conexao.EmTransacao()) conexao.Desfaz();
     } catch (...) {

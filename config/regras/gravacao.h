@@ -4,6 +4,10 @@
 // When any row is refused, or anything fails, the transaction is rolled back and every
 // change stays pending in the datasets' change logs, so the user can correct and save
 // again; the change logs are merged only after the commit succeeds.
+//
+// A row another user holds (a transaction of theirs changed it and has not ended) is waited
+// for at most kEsperaBloqueio seconds; then the save stops as refused, with `emUso` set, and
+// the user is told to try again in a moment.
 #include <string>
 #include <vector>
 
@@ -12,6 +16,12 @@
 namespace gerador {
 
 class Conexao;
+
+// Seconds a save waits for a row another user holds.
+inline constexpr int kEsperaBloqueio = 3;
+
+// "O registro está em uso por outro usuário. Tente gravar novamente em instantes."
+extern const char* const kRegistroEmUso;
 
 struct AlvoGravacao {
   Dataset* dataset;
@@ -24,6 +34,7 @@ struct ResultadoGravacao {
   bool confirmada = false;            // committed
   std::vector<std::string> recusas;   // the database's text for each refused row, in order
   std::string erro;                   // the failure's own text when something raised
+  bool emUso = false;                 // a row was held by another user past the wait
 };
 
 // Posts a row in edit, starts a transaction unless one is active, applies each dataset
@@ -32,5 +43,13 @@ ResultadoGravacao GravaAlteracoes(Conexao& conexao, const std::vector<AlvoGravac
 
 // True when the dataset is open and has a row in edit or changes not yet saved.
 bool TemPendencias(const Dataset& ds);
+
+// True when a database text says the row was held by another transaction (a lock wait that
+// timed out, a lock conflict, a concurrent update, a deadlock).
+bool BloqueadoPorOutroUsuario(const std::string& texto);
+
+// True when a refusal says the row was changed or removed by another user since it was read
+// (the row was not found by the values read).
+bool AlteradoPorOutroUsuario(const std::string& texto);
 
 }  // namespace gerador

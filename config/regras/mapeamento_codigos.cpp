@@ -46,11 +46,34 @@ std::string ArquivoTabelaTce(const std::string& nome) {
 
 PesquisaTce::PesquisaTce() : Cds("CdsPesquisa") { Cds.SetOnFilterRecord(Filtro()); }
 
+std::string FormaDeBusca(std::string_view utf8) {
+  // Through Windows-1252, one byte a letter: accents off, then upper case.
+  std::string t = Utf8ParaCp1252(utf8);
+  for (char& ch : t) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0xC0) continue;
+    const unsigned char base = c & 0xDF;   // the upper-case row of the Latin-1 letters
+    char b = 0;
+    if (base <= 0xC5) b = 'A';
+    else if (base == 0xC7) b = 'C';
+    else if (base >= 0xC8 && base <= 0xCB) b = 'E';
+    else if (base >= 0xCC && base <= 0xCF) b = 'I';
+    else if (base == 0xD1) b = 'N';
+    else if ((base >= 0xD2 && base <= 0xD6) || base == 0xD8) b = 'O';
+    else if (base >= 0xD9 && base <= 0xDC) b = 'U';
+    else if (base == 0xDD) b = 'Y';
+    if (b) ch = b;
+  }
+  return MaiusculasAscii(t);
+}
+
 std::function<bool(const Linha&)> PesquisaTce::Filtro() {
   return [this](const Linha& l) {
     if (campoFiltro_ < 0 || campoFiltro_ >= static_cast<int>(l.size())) return true;
     const std::string* t = l[campoFiltro_].Texto();
-    return t && t->compare(0, prefixo_.size(), prefixo_) == 0;
+    if (!t) return false;
+    if (porDescricao_) return FormaDeBusca(*t).find(prefixo_) != std::string::npos;
+    return t->compare(0, prefixo_.size(), prefixo_) == 0;
   };
 }
 
@@ -70,9 +93,9 @@ void PesquisaTce::Filtra(const std::string& coluna, const std::string& texto) {
     Cds.First();
     return;
   }
-  const std::string campo = IguaisSemCaixa(coluna, "ESPECIFICACAO") ? "DESCRICAO" : "CODIGO";
-  campoFiltro_ = IndiceCampo(Cds.FieldDefs(), campo);
-  prefixo_ = texto;
+  porDescricao_ = IguaisSemCaixa(coluna, "ESPECIFICACAO");
+  campoFiltro_ = IndiceCampo(Cds.FieldDefs(), porDescricao_ ? "DESCRICAO" : "CODIGO");
+  prefixo_ = porDescricao_ ? FormaDeBusca(texto) : texto;
   if (Cds.Filtered())
     Cds.SetOnFilterRecord(Filtro());   // the rows are sifted again
   else
@@ -277,7 +300,9 @@ void Exige(Dataset& ds, const char* campo) {
 
 }  // namespace
 
-ResultadoGravacao RegrasCatecImporta::Importa(const std::function<void(int, int)>& progresso) {
+ResultadoGravacao RegrasCatecImporta::Importa(const std::function<void(int, int)>& progresso,
+                                              const std::function<bool(const ContagemImportacao&)>& confirma) {
+  contagem = {};
   ABRIR_XML();
   ReabreTabelas();
   const int total = CdsXml.RecordCount();
@@ -299,6 +324,7 @@ ResultadoGravacao RegrasCatecImporta::Importa(const std::function<void(int, int)
         (CdsCat.Locate("CATEC", {Valor(codigo)}) ||
          (CdsCat.FindKey({Valor(partes[0]), Valor(partes[1]), Valor(partes[2]), Valor(partes[3]), Valor(partes[4])}) &&
           Trim(CdsCat.FieldByName("CATEC").AsString()).empty()));
+    const Linha antes = existe ? CdsCat.CurrentRow() : Linha();
     if (existe) {
       CdsCat.Edit();
       if (Trim(CdsCat.FieldByName("CATEC").AsString()).empty()) CdsCat.FieldByName("CATEC").SetAsString(codigo);
@@ -322,8 +348,17 @@ ResultadoGravacao RegrasCatecImporta::Importa(const std::function<void(int, int)
         throw;
       }
     }
+    if (!existe)
+      ++contagem.incluidas;
+    else if (CdsCat.CurrentRow() != antes)
+      ++contagem.alteradas;
     CdsCat.Post();
     if (progresso) progresso(++feito, total);
+  }
+  if (contagem.alteradas > 0 && confirma && !confirma(contagem)) {
+    for (Dataset* ds : {&CdsTabCategoria, &CdsTabGrupo, &CdsTabElemento, &CdsTabModalidade, &CdsCat}) ds->CancelUpdates();
+    if (progresso) progresso(0, total);
+    return {};
   }
   auto alvo = [&](Dataset& ds, const char* tabela) { return AlvoGravacao{&ds, Provedor{tabela, {}, {}}, 0}; };
   ResultadoGravacao r = GravaAlteracoes(conexao_, {alvo(CdsTabCategoria, "TABCATEGORIA"), alvo(CdsTabGrupo, "TABGRUPO"),

@@ -20,6 +20,9 @@ class Conexao;
 // when none does (the reader then reports it missing).
 std::string ArquivoTabelaTce(const std::string& nome);
 
+// A text as the searches compare it: without accents, in upper case ("Serviços" -> "SERVICOS").
+std::string FormaDeBusca(std::string_view utf8);
+
 // A court's code table (CODIGO, DESCRICAO, TIPO) as a search window shows it.
 class PesquisaTce {
  public:
@@ -29,9 +32,9 @@ class PesquisaTce {
   // Loads the table from its packet file, rows in CODIGO order; the file reader's error
   // (ErroPacote) when it is missing or unreadable.
   void Carrega(const std::string& nomeArquivo);
-  // Keeps the rows whose code ("CODIGO", "ELEMENTO") or description ("ESPECIFICACAO")
-  // begins with `texto`, letter case counting; a blank text shows every row again. The
-  // text is compared as typed, never read as a pattern.
+  // Keeps the rows whose code ("CODIGO", "ELEMENTO") begins with `texto`, or whose
+  // description ("ESPECIFICACAO") holds it anywhere, without regard to case or accents; a
+  // blank text shows every row again. The text is compared as typed, never read as a pattern.
   void Filtra(const std::string& coluna, const std::string& texto);
   // The current row's code with every "." removed ("" when there is no current row).
   std::string CodigoSemPontos();
@@ -40,7 +43,8 @@ class PesquisaTce {
  private:
   std::function<bool(const Linha&)> Filtro();
   int campoFiltro_ = -1;
-  std::string prefixo_;
+  bool porDescricao_ = false;
+  std::string prefixo_;   // the code's prefix, or the description's text in search form
 };
 
 // What a transfer from a search window reports: a message to show, when refused.
@@ -91,6 +95,13 @@ class RegrasCatec {
   Conexao& conexao_;
 };
 
+// What an import does to the suite's classifications: rows it adds, and rows it changes
+// (a code, name or breakdown mapped before, by hand or by an earlier import, replaced).
+struct ContagemImportacao {
+  int incluidas = 0;
+  int alteradas = 0;
+};
+
 // The court's expense classification ("MG_Catec.xml" and its four part tables) written
 // into the suite's classification tables.
 class RegrasCatecImporta {
@@ -111,9 +122,13 @@ class RegrasCatecImporta {
   // The import: parts missing from the suite added from the part files, every
   // classification added or updated, all saved in one transaction. `progresso` is told
   // the position after each row (and the total first). A row that cannot be posted, or an
-  // unreadable file, raises; nothing is saved then. After a committed save the files and
-  // the classifications are read again.
-  ResultadoGravacao Importa(const std::function<void(int feito, int total)>& progresso = {});
+  // unreadable file, raises; nothing is saved then. When the import would change rows the
+  // suite has, `confirma` (when given) is asked first with the counts; false: nothing is
+  // saved and every pending change is dropped. After a committed save the files and the
+  // classifications are read again. `contagem` holds the counts of the last import.
+  ResultadoGravacao Importa(const std::function<void(int feito, int total)>& progresso = {},
+                            const std::function<bool(const ContagemImportacao&)>& confirma = {});
+  ContagemImportacao contagem;
 
  private:
   void ReabreTabelas();

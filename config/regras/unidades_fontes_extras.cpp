@@ -12,7 +12,9 @@ namespace gerador {
 
 RegrasUnidadeOrcamentaria::RegrasUnidadeOrcamentaria(Conexao& conexao)
     : cdsUnidade("cdsUnidade", &conexao),
-      dspUnidade{"TABUNIDADE", {"PODER", "ORGAO", "UNIDADE"}, {}},
+      // The unit found by its key and the identifier the window read: a colleague's committed
+      // change is refused, never overwritten.
+      dspUnidade{"TABUNIDADE", {"PODER", "ORGAO", "UNIDADE", "CODAUDESP"}, {}},
       conexao_(conexao) {
   cdsUnidade.SetCommandText(
       "SELECT * FROM TABUNIDADE\n"
@@ -62,7 +64,10 @@ ResultadoGravacao RegrasUnidadeOrcamentaria::btnOKClick() {
 // ------------------------------------------------------------------ sources of funds
 
 RegrasFonteRecursos::RegrasFonteRecursos(Conexao& conexao)
-    : cdsfoncodigo("cdsfoncodigo", &conexao), dspFoncodigo{"FONCODIGO", {"FONCODIGO"}, {}}, conexao_(conexao) {
+    : cdsfoncodigo("cdsfoncodigo", &conexao),
+      // Found by its code and the court's code the window read, as the units are.
+      dspFoncodigo{"FONCODIGO", {"FONCODIGO", "FONCODIGOTCE"}, {}},
+      conexao_(conexao) {
   cdsfoncodigo.SetCommandText("select * from foncodigo");
 }
 

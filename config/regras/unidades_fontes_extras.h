@@ -17,7 +17,8 @@ struct ValorConferido {
   std::string mensagem;
 };
 
-// Budget units and their fund identifier (TABUNIDADE.CODAUDESP).
+// Budget units and their fund identifier (TABUNIDADE.CODAUDESP). A unit is written where its
+// key and the identifier read still match: a unit another user changed meanwhile is refused.
 class RegrasUnidadeOrcamentaria {
  public:
   explicit RegrasUnidadeOrcamentaria(Conexao& conexao);
@@ -40,7 +41,8 @@ class RegrasUnidadeOrcamentaria {
   Conexao& conexao_;
 };
 
-// Sources of funds and the court's three-digit code (foncodigo.FONCODIGOTCE).
+// Sources of funds and the court's three-digit code (foncodigo.FONCODIGOTCE), written where
+// the source's code and the court's code read still match.
 class RegrasFonteRecursos {
  public:
   explicit RegrasFonteRecursos(Conexao& conexao);

@@ -12,7 +12,7 @@
 
 #include "app/conferir_janela.h"
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/principal.h"
 #include "app/relatorio_log.h"
 #include "data/dm.h"

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -16,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -23,11 +27,12 @@
 #include <functional>
 
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/principal.h"
 #include "config/entidade.h"
-#include "config/entidade_controles.h"
+#include "ui/entidade_controles.h"
 #include "config/regras/entidade.h"
+#include "ui/alteracoes.h"
 #include "data/conexao.h"
 #include "data/dm.h"
 #include "tests/fixture.h"
@@ -74,7 +79,8 @@ class EntidadeJanelaTest : public ::testing::Test {
     GaranteApp();
     GanchoMensagens = [this](const CaixaMensagem& c) {
       caixas_.push_back(c);
-      return Resposta::Ok;
+      if (aoMostrar_) aoMostrar_(c);
+      return c.botoes == Botoes::SimNao ? resposta_ : Resposta::Ok;
     };
     principal_ = std::make_unique<TFRM_PRINCIPAL>();
     principal_->show();
@@ -101,6 +107,8 @@ class EntidadeJanelaTest : public ::testing::Test {
   BancoTeste banco_;
   TDM dm_;
   std::vector<CaixaMensagem> caixas_;
+  Resposta resposta_ = Resposta::Sim;                    // to every question
+  std::function<void(const CaixaMensagem&)> aoMostrar_;   // what happens while a box shows
   std::unique_ptr<TFRM_PRINCIPAL> principal_;
 };
 
@@ -112,8 +120,13 @@ TEST_F(EntidadeJanelaTest, AbreEmLeituraEAlterarPassaAEdicao) {
   EXPECT_EQ(T(w->windowTitle()), "Configurações da Entidade");
   const char* abas[] = {"Dados Entidade",   "Gestor do Orgão",        "Dados Autoridade",      "Dados Contador",
                         "Dados Tesoureiro", "Autorizador de Despesa", "Secretário de Finanças"};
+  // Short captions, so that the seven tabs fit; the whole name in each tab's tooltip.
+  const char* curtas[] = {"Entidade", "Gestor", "Autoridade", "Contador", "Tesoureiro", "Autorizador", "Sec. Finanças"};
   ASSERT_EQ(w->Page->count(), 7);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(T(w->Page->tabText(i)), abas[i]);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(T(w->Page->tabToolTip(i)), abas[i]);
+    EXPECT_EQ(T(w->Page->tabText(i)), curtas[i]);
+  }
   EXPECT_EQ(w->Page->currentIndex(), 0);
   ASSERT_EQ(w->DBGrid1->model()->rowCount(), 2);
   EXPECT_EQ(T(w->DBGrid1->model()->headerData(0, Qt::Horizontal).toString()), "Entidade");
@@ -161,11 +174,15 @@ TEST_F(EntidadeJanelaTest, AbreEmLeituraEAlterarPassaAEdicao) {
   w->Page->setCurrentIndex(3);
   w->BtnAlterar->click();
   EXPECT_EQ(w->Page->currentIndex(), 0);
-  for (const char* campo : {"CODAUDESP", "NOME_GESTOR", "CPF_CONT", "INIMANDATO_ORDENADOR", "CRC_CONT_UF", "CGC"}) {
+  for (const char* campo : {"CODAUDESP", "NOME_GESTOR", "CPF_CONT", "INIMANDATO_ORDENADOR", "CRC_CONT_UF"}) {
     EXPECT_TRUE(w->Controle(campo)->isEnabled()) << campo;
     EXPECT_EQ(Fundo(w->Controle(campo)), QApplication::palette().color(QPalette::Base)) << campo;
   }
-  EXPECT_TRUE(Edit(w, "CGC")->isReadOnly());
+  // The identification fields are only shown: they keep the look of read mode.
+  for (const char* campo : {"EMPRESA", "NOME", "CGC"}) {
+    EXPECT_TRUE(Edit(w, campo)->isReadOnly()) << campo;
+    EXPECT_EQ(Fundo(w->Controle(campo)), QColor(232, 232, 232)) << campo;
+  }
   EXPECT_FALSE(w->DBGrid1->isEnabled());
   EXPECT_FALSE(w->BtnAlterar->isEnabled());
   EXPECT_TRUE(w->BtnConfirma->isEnabled());
@@ -267,7 +284,9 @@ TEST_F(EntidadeJanelaTest, RecusaMostraErroEMantemEdicaoAteCancelar) {
   EXPECT_EQ(T(w->BtnFechar->text()), "Fechar");
   EXPECT_TRUE(w->BtnAlterar->isEnabled());
   EXPECT_FALSE(w->BtnConfirma->isEnabled());
-  EXPECT_EQ(caixas_.size(), 1u);
+  // The changes were pending: Cancelar asked before it discarded them.
+  ASSERT_EQ(caixas_.size(), 2u);
+  EXPECT_EQ(caixas_[1].texto, kPerguntaDescarte);
 }
 
 // Leaving the window while editing, by any way, leaves nothing pending in the shared datasets.
@@ -306,6 +325,136 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TFRM_PRINCIPAL& p) { p.Mdi->subWindowList().first()->close(); }},
                       CasoSaida{"reabreAJanela", false, [](TFRM_PRINCIPAL& p) { p.SmEntidades->click(); }}),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// The seven tabs fit the window inside the main window at 1024x768, none cut.
+TEST_F(EntidadeJanelaTest, AbasCabemEm1024x768) {
+  principal_->resize(1024, 768);
+  TFrmEntidade* w = Abre();
+  QCoreApplication::processEvents();
+  EXPECT_LE(w->Page->tabBar()->sizeHint().width(), w->Page->width());
+  for (int i = 0; i < w->Page->count(); ++i)
+    EXPECT_GE(w->Page->tabBar()->tabRect(i).width(),
+              w->Page->tabBar()->fontMetrics().horizontalAdvance(w->Page->tabText(i)))
+        << T(w->Page->tabText(i));
+}
+
+// An empty date takes typed digits, with or without the bars; its calendar opens at the
+// working year; Delete empties it again.
+TEST_F(EntidadeJanelaTest, DataVaziaAceitaDigitacao) {
+  TFrmEntidade* w = Abre();
+  w->BtnAlterar->click();
+  auto* data = qobject_cast<DBDateEdit*>(w->Controle("INIMANDATO_GESTOR"));
+  ASSERT_NE(data, nullptr);
+  for (const char* digitado : {"15032012", "15/03/2012", "5032012"}) {
+    SCOPED_TRACE(digitado);
+    QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(data, &apaga);
+    ASSERT_TRUE(data->Vazia());
+    EXPECT_TRUE(dm_.CdsEntidade.FieldByName("INIMANDATO_GESTOR").IsNull());
+    for (QChar c : QString::fromLatin1(digitado)) {
+      const int tecla = c == QLatin1Char('/') ? int(Qt::Key_Slash) : int(Qt::Key_0) + (c.unicode() - '0');
+      QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(data, &k);
+    }
+    const QDate esperada = std::string(digitado) == "5032012" ? QDate(2012, 3, 5) : QDate(2012, 3, 15);
+    EXPECT_EQ(data->date(), esperada);
+    EXPECT_EQ(dm_.CdsEntidade.FieldByName("INIMANDATO_GESTOR").Value(),
+              Valor(DataHora::DeData(esperada.year(), esperada.month(), esperada.day())));
+  }
+  // The calendar of an empty date: the working year (MEXER 2012), never January 1900.
+  auto* fim = qobject_cast<DBDateEdit*>(w->Controle("FIMMANDATO_GESTOR"));
+  ASSERT_TRUE(fim->Vazia());
+  QShowEvent mostra;
+  QApplication::sendEvent(fim->calendarWidget(), &mostra);
+  EXPECT_EQ(fim->calendarWidget()->yearShown(), 2012);
+  w->BtnConfirma->click();
+  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;
+  EXPECT_EQ(NoBanco("SELECT INIMANDATO_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(DataHora::DeData(2012, 3, 5)));
+}
+
+// Whatever the CPF field holds, Cancelar and Fechar work: its test runs when the field is
+// left for another field, or on Confirmar.
+TEST_F(EntidadeJanelaTest, CpfInvalidoNaoPrendeOUsuario) {
+  TFrmEntidade* w = Abre();
+  QApplication::setActiveWindow(principal_.get());
+  principal_->activateWindow();
+  w->BtnAlterar->click();
+  w->Page->setCurrentIndex(3);
+  QLineEdit* cpf = Edit(w, "CPF_CONT");
+  cpf->setFocus();
+  QCoreApplication::processEvents();
+  if (QApplication::focusWidget() != cpf) GTEST_SKIP() << "no keyboard focus on this platform";
+  Digita(cpf, "11111111111");
+
+  // Confirmar tests it: the message, the focus back, nothing saved.
+  w->BtnConfirma->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, "Campo CPF DO CONTADOR Inválido!");
+  EXPECT_EQ(QApplication::focusWidget(), cpf);
+  EXPECT_TRUE(w->BtnConfirma->isEnabled());
+  EXPECT_TRUE(NoBanco("SELECT CPF_CONT FROM TABEMPRESA WHERE EMPRESA = 1").Nulo());
+
+  // On the way to Cancelar nothing is tested, and Cancelar asks about the typed work.
+  caixas_.clear();
+  resposta_ = Resposta::Nao;
+  w->BtnFechar->setFocus();
+  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;
+  w->BtnFechar->click();
+  EXPECT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, kPerguntaDescarte);
+  EXPECT_FALSE(w->BtnAlterar->isEnabled());   // kept editing
+  resposta_ = Resposta::Sim;
+  w->BtnFechar->click();
+  EXPECT_TRUE(w->BtnAlterar->isEnabled());
+  EXPECT_TRUE(dm_.CdsEntidade.FieldByName("CPF_CONT").IsNull());
+  EXPECT_FALSE(EntidadePendente(dm_));
+}
+
+// A row another user saved since it was read: the message says so, Cancelar reads it again,
+// and the same change made anew is saved.
+TEST_F(EntidadeJanelaTest, AlteradoPorOutroUsuarioDizPorQueERecarregaAoCancelar) {
+  TFrmEntidade* w = Abre();
+  w->BtnAlterar->click();
+  banco_.Executa("UPDATE TABEMPRESA SET NOME_GESTOR = 'COLEGA' WHERE EMPRESA = 1;");
+  Digita(Edit(w, "CODAUDESP"), "45");
+  w->BtnConfirma->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto.rfind("Erro ao Gravar o Registro!\r", 0), 0u) << caixas_[0].texto;
+  EXPECT_NE(caixas_[0].texto.find("alterado por outro usuário"), std::string::npos);
+  w->BtnFechar->click();   // asks (pending) and, told so, discards and reads again
+  EXPECT_EQ(T(Edit(w, "NOME_GESTOR")->text()), "COLEGA");
+  caixas_.clear();
+  w->BtnAlterar->click();
+  Digita(Edit(w, "CODAUDESP"), "45");
+  w->BtnConfirma->click();
+  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;
+  EXPECT_EQ(NoBanco("SELECT CODAUDESP || NOME_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("45COLEGA"));
+}
+
+// The inhabitants field restricts typed characters only: Delete, select all, copy and paste
+// work as in any field.
+TEST_F(EntidadeJanelaTest, HabitantesAceitaDeleteEAtalhos) {
+  TFrmEntidade* w = Abre();
+  w->BtnAlterar->click();
+  QLineEdit* hab = w->DBEdit_hab;
+  auto tecla = [&](int k, Qt::KeyboardModifiers m, const QString& texto) {
+    QKeyEvent e(QEvent::KeyPress, k, m, texto);
+    QApplication::sendEvent(hab, &e);
+  };
+  Digita(hab, "4321");
+  tecla(Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+  EXPECT_EQ(T(hab->selectedText()), "4321");
+  QApplication::clipboard()->clear();
+  tecla(Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+  const bool areaDeTransferencia = QApplication::clipboard()->text() == QStringLiteral("4321");
+  tecla(Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+  EXPECT_EQ(T(hab->text()), "");
+  EXPECT_TRUE(dm_.CdsCliente.FieldByName("HABITANTES").IsNull());
+  if (!areaDeTransferencia) GTEST_SKIP() << "no clipboard on this platform";
+  tecla(Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+  EXPECT_EQ(T(hab->text()), "4321");
+  EXPECT_EQ(dm_.CdsCliente.FieldByName("HABITANTES").AsInteger(), 4321);
+}
 
 struct CasoCpfJanela {
   const char* campo;

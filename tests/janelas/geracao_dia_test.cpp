@@ -29,7 +29,7 @@
 
 #include "app/aparencia.h"
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/principal.h"
 #include "data/configuracao.h"
 #include "data/dm.h"

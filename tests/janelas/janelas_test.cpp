@@ -30,8 +30,9 @@
 
 #include "app/aparencia.h"
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/pesquisa_empresa.h"
+#include "ui/grade_dataset.h"
 #include "app/principal.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
@@ -180,7 +181,7 @@ TEST_F(JanelaTest, JanelaPrincipalTrocaJanelaFilhaELiberaAAnterior) {
   // "Log de Erros" before any run: the message, and the child window stays.
   principal_->SmLogErros->click();
   ASSERT_EQ(caixas_.size(), 1u);
-  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Econtrado!");
+  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Encontrado!");
   EXPECT_EQ(caixas_[0].titulo, "Atenção");
   EXPECT_EQ(caixas_[0].icone, Icone::Erro);
   EXPECT_EQ(principal_->JanelaFilha(), g2);
@@ -480,7 +481,7 @@ TEST_F(JanelaTest, JanelaGeracaoRecusasNaOrdem) {
          g->combobox_mes->setCurrentIndex(2);
          g->edpasta->setText(QStringLiteral("   "));
        },
-       "Escolha o local onde será gravados os arquivos!"},
+       "Escolha o local onde serão gravados os arquivos!"},
   };
   for (size_t i = 0; i < passos.size(); ++i) {
     passos[i].prepara();
@@ -518,7 +519,7 @@ TEST_F(JanelaTest, JanelaGeracaoEntidadeInexistenteAbreAPesquisa) {
     QTimer::singleShot(0, [&] {
       if (auto* p = qobject_cast<TFrmPesquisaEmpresa*>(QApplication::activeModalWidget())) {
         ++pesquisas;
-        linhas = p->grid->rowCount();
+        linhas = p->grid->model()->rowCount();
         p->reject();
       }
     });
@@ -578,7 +579,7 @@ class JanelaPesquisaTest : public JanelaTest {
   JanelaPesquisaTest() : JanelaTest(kEntidades) { dm_.Conecta(); }
   static std::vector<std::string> Coluna(const TFrmPesquisaEmpresa& p, int c) {
     std::vector<std::string> v;
-    for (int i = 0; i < p.grid->rowCount(); ++i) v.push_back(T(p.grid->item(i, c)->text()));
+    for (int i = 0; i < p.grid->model()->rowCount(); ++i) v.push_back(T(p.grid->Modelo()->Texto(i, c)));
     return v;
   }
   static void Tecla(QWidget* w, int tecla, const QString& texto = {}) {
@@ -600,31 +601,31 @@ class JanelaPesquisaTest : public JanelaTest {
 TEST_F(JanelaPesquisaTest, JanelaPesquisaOrdemPosicaoEDigitacao) {
   TFrmPesquisaEmpresa p;
   p.show();
-  EXPECT_EQ(T(p.windowTitle()), "Contas (" + Versao_Programa() + ")");
+  EXPECT_EQ(T(p.windowTitle()), "Pesquisa de Entidades");
   EXPECT_EQ(Coluna(p, 1),
             (std::vector<std::string>{"ASSOCIAÇÃO", "BIBLIOTECA", "CÂMARA", "FUNDO DE SAÚDE", "PREFEITURA"}));
   // Positioned on the installation's entity.
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 0)->text()), "3");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 0)), "3");
   // Alternating backgrounds: odd positions darker.
-  EXPECT_EQ(p.grid->item(0, 0)->background().color(), QColor(239, 239, 230));
-  EXPECT_EQ(p.grid->item(1, 1)->background().color(), QColor(247, 247, 239));
+  EXPECT_EQ(p.grid->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(239, 239, 230));
+  EXPECT_EQ(p.grid->model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(247, 247, 239));
 
   // A letter, in any case, goes to the first name starting with it.
   Tecla(p.grid, Qt::Key_P, QStringLiteral("p"));
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "PREFEITURA");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 1)), "PREFEITURA");
   Tecla(p.grid, Qt::Key_C, QStringLiteral("c"));
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "CÂMARA");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 1)), "CÂMARA");
   Tecla(p.grid, Qt::Key_Z, QStringLiteral("z"));  // none: stays where it was
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "CÂMARA");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 1)), "CÂMARA");
 
   // A click on a column title orders by it and goes to the first row.
   ClicaTitulo(p, 0);
   EXPECT_EQ(Coluna(p, 0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-  EXPECT_EQ(p.grid->currentRow(), 0);
+  EXPECT_EQ(p.grid->LinhaAtual(), 0);
   // Typing orders by name again.
   Tecla(p.grid, Qt::Key_F, QStringLiteral("F"));
   EXPECT_EQ(Coluna(p, 1).front(), "ASSOCIAÇÃO");
-  EXPECT_EQ(T(p.grid->item(p.grid->currentRow(), 1)->text()), "FUNDO DE SAÚDE");
+  EXPECT_EQ(T(p.grid->Modelo()->Texto(p.grid->LinhaAtual(), 1)), "FUNDO DE SAÚDE");
 
   // Enter confirms the current row.
   Tecla(p.grid, Qt::Key_Return);
@@ -632,6 +633,50 @@ TEST_F(JanelaPesquisaTest, JanelaPesquisaOrdemPosicaoEDigitacao) {
   EXPECT_EQ(p.EMPRESA, "3");
   EXPECT_EQ(p.NOME, "FUNDO DE SAÚDE");
   EXPECT_FALSE(p.cdsLocEmpresa.Active());
+}
+
+// One title per kind of box, with its icon, whatever title the caller gave.
+TEST(CaixasExibidas, UmTituloPorTipo) {
+  struct Caso {
+    Icone icone;
+    const char* titulo;
+    Icone exibido;
+    const char* tituloExibido;
+  } casos[] = {
+      {Icone::Nenhum, "", Icone::Informacao, "Gerador CSV"},
+      {Icone::Informacao, "ATENÇÃO", Icone::Informacao, "Gerador CSV"},
+      {Icone::Aviso, "", Icone::Aviso, "Atenção"},
+      {Icone::Pergunta, "Atenção", Icone::Pergunta, "Atenção"},
+      {Icone::Erro, "Atenção", Icone::Erro, "Erro"},
+      {Icone::Erro, "Erro na Base de Dados", Icone::Erro, "Erro"},
+  };
+  for (const Caso& c : casos) {
+    const CaixaMensagem e = CaixaExibida({"texto\r", c.titulo, c.icone, Botoes::Ok});
+    EXPECT_EQ(e.icone, c.exibido) << c.titulo;
+    EXPECT_EQ(e.titulo, c.tituloExibido) << c.titulo;
+    EXPECT_EQ(e.texto, "texto\r");
+  }
+}
+
+// Without a connection there is nothing to list: the user is told so, and no empty window opens.
+TEST_F(JanelaTest, JanelaPesquisaSemConexaoNaoAbre) {
+  ASSERT_FALSE(dm_.Conexao.Conectada());
+  TFrmPesquisaEmpresa p;
+  bool abriu = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      abriu = true;
+      modal->close();
+    }
+  });
+  EXPECT_EQ(p.exec(), QDialog::Rejected);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(abriu);
+  EXPECT_FALSE(p.isVisible());
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].titulo, "Atenção");
+  EXPECT_EQ(caixas_[0].icone, Icone::Aviso);
+  EXPECT_TRUE(p.EMPRESA.empty());
 }
 
 TEST_F(JanelaPesquisaTest, JanelaPesquisaEscapeCancelaEDuploCliqueConfirma) {
@@ -645,8 +690,8 @@ TEST_F(JanelaPesquisaTest, JanelaPesquisaEscapeCancelaEDuploCliqueConfirma) {
   {
     TFrmPesquisaEmpresa p;
     p.show();
-    p.grid->setCurrentCell(1, 1);
-    emit p.grid->cellDoubleClicked(1, 1);
+    p.grid->setCurrentIndex(p.grid->model()->index(1, 1));
+    emit p.grid->doubleClicked(p.grid->model()->index(1, 1));
     EXPECT_EQ(p.result(), QDialog::Accepted);
     EXPECT_EQ(p.NOME, "BIBLIOTECA");
   }
@@ -656,7 +701,7 @@ TEST_F(JanelaPesquisaTest, JanelaPesquisaPeloBotaoPreencheAEntidade) {
   TFRM_GERA_TXT* g = AbreGeracao();
   QTimer::singleShot(0, [] {
     if (auto* p = qobject_cast<TFrmPesquisaEmpresa*>(QApplication::activeModalWidget())) {
-      p->grid->setCurrentCell(4, 0);
+      p->grid->setCurrentIndex(p->grid->model()->index(4, 0));
       p->BtnConfirmar->click();
     }
   });

@@ -11,19 +11,25 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QShortcut>
+#include <QHeaderView>
 
 #include <filesystem>
+#include <functional>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/principal.h"
 #include "config/catec.h"
 #include "config/catec_importa.h"
 #include "config/config_rec.h"
 #include "config/extras.h"
 #include "config/fonte_recursos.h"
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 #include "config/pesquisa_tce.h"
 #include "config/unidade_orcamentaria.h"
+#include "ui/alteracoes.h"
 #include "data/configuracao.h"
 #include "data/conexao.h"
 #include "data/dm.h"
@@ -80,7 +86,8 @@ class MapeamentoJanelas : public ::testing::Test {
     dm_.Conecta();
     GanchoMensagens = [this](const CaixaMensagem& c) {
       caixas_.push_back(c);
-      return Resposta::Ok;
+      if (aoMostrar_) aoMostrar_(c);
+      return c.botoes == Botoes::SimNao ? resposta_ : Resposta::Ok;
     };
     td_ = Diretorio("TD");
     fs::create_directories(td_);
@@ -136,6 +143,8 @@ class MapeamentoJanelas : public ::testing::Test {
   TDM dm_;
   std::string td_;
   std::vector<CaixaMensagem> caixas_;
+  Resposta resposta_ = Resposta::Sim;                    // to every question
+  std::function<void(const CaixaMensagem&)> aoMostrar_;   // what happens while a box shows
 };
 
 // Each button opens its window as the one child window; the one before goes.
@@ -339,7 +348,10 @@ TEST_F(MapeamentoJanelas, ImportacaoPintaDeVermelhoOQueJaExiste) {
   EXPECT_TRUE(vermelho(0));
   EXPECT_FALSE(vermelho(1));
   j.BtnConfirma->click();
-  EXPECT_EQ(Textos(), std::vector<std::string>{"Salvo com sucesso!"});
+  // The mapped classification gets its court's code: asked first, then counted.
+  EXPECT_EQ(Textos(), (std::vector<std::string>{PerguntaImportacao({1, 1}),
+                                                "Salvo com sucesso!\rClassificações incluídas: 1\r"
+                                                "Classificações alteradas: 1"}));
   EXPECT_TRUE(vermelho(0));
   EXPECT_TRUE(vermelho(1));
   EXPECT_EQ(j.Progresso->value(), 0);
@@ -354,6 +366,246 @@ TEST_F(MapeamentoJanelas, ImportacaoPintaDeVermelhoOQueJaExiste) {
   EXPECT_EQ(caixas_[0].titulo, "Erro");
   EXPECT_TRUE(j.Dbxml->updatesEnabled());
   EXPECT_EQ(Le("SELECT COUNT(*) FROM TABCATEC"), "2");
+}
+
+// ---------------------------------------------------------------- typed work is never lost unasked
+
+// A message from a cell edit gives the keyboard back to that cell, whatever control the box
+// left it on: a Space typed next never reaches "Sair".
+TEST_F(MapeamentoJanelas, MensagemDeUmaCelulaDevolveOFocoAEla) {
+  TFRM_PRINCIPAL w;
+  w.show();
+  QCoreApplication::processEvents();
+  w.AdvSmoothButton4->click();
+  auto* j = qobject_cast<Tfrm_fonterecursos*>(w.JanelaFilha());
+  ASSERT_NE(j, nullptr);
+  QApplication::setActiveWindow(&w);
+  w.activateWindow();
+  j->DBGrid1->setFocus();
+  QCoreApplication::processEvents();
+  if (!j->DBGrid1->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
+  // While the box shows, the focus falls on the main window's buttons.
+  aoMostrar_ = [&](const CaixaMensagem&) { w.SmGeraTXT->setFocus(); };
+  Digita(j->DBGrid1, 1 - 1, 0, QStringLiteral("3"));
+  ASSERT_EQ(Textos(), std::vector<std::string>{"O primeiro número deve ser 1 ou 2"});
+  EXPECT_EQ(QApplication::focusWidget(), j->DBGrid1);
+  QCoreApplication::processEvents();   // and once the box's window has gone
+  EXPECT_EQ(QApplication::focusWidget(), j->DBGrid1);
+  EXPECT_EQ(j->DBGrid1->currentIndex(), j->DBGrid1->model()->index(0, 0));
+}
+
+// Esc in a relationship window: with changes pending it asks, and discards them only when told
+// to; it never closes the window.
+TEST_F(MapeamentoJanelas, EscPerguntaAntesDeDescartarENaoFechaAJanela) {
+  QPointer<Tfrm_unidadeorcamentaria> j = new Tfrm_unidadeorcamentaria;
+  j->show();
+  auto* atalho = j->findChild<QShortcut*>();
+  ASSERT_NE(atalho, nullptr);
+  ASSERT_EQ(atalho->key(), QKeySequence(Qt::Key_Escape));
+  struct Caso {
+    const char* nome;
+    const char* digitado;   // "" nothing
+    Resposta resposta;
+    std::vector<std::string> caixas;
+    const char* celula;
+    int pendentes;
+  } casos[] = {
+      {"semAlteracoes", "", Resposta::Sim, {}, "", 0},
+      {"continuaEditando", "1", Resposta::Nao, {kPerguntaDescarte}, "1", 1},
+      {"descarta", "", Resposta::Sim, {kPerguntaDescarte}, "", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    caixas_.clear();
+    if (*c.digitado) Digita(j->DBGrid1, 0, 2, QString::fromUtf8(c.digitado));
+    resposta_ = c.resposta;
+    emit atalho->activated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(j.isNull());
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(Textos(), c.caixas);
+    ASSERT_EQ(caixas_.size(), c.caixas.size());
+    if (!caixas_.empty()) EXPECT_EQ(caixas_[0].botoes, Botoes::SimNao);
+    EXPECT_EQ(T(Celula(j->DBGrid1, 0, 2)), c.celula);
+    EXPECT_EQ(j->regras.cdsUnidade.ChangeCount(), c.pendentes);
+  }
+  EXPECT_EQ(Le("SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '02'"), "");
+  delete j.data();
+}
+
+// Every way out of a window with changes pending asks first: "Não" keeps the window and the
+// changes, "Sim" lets them go; nothing reaches the database either way.
+TEST_F(MapeamentoJanelas, SairComAlteracoesPendentesPergunta) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TFRM_PRINCIPAL&)> sai;
+    bool fechaPrincipal;
+  } casos[] = {
+      {"cancelar", [](TFRM_PRINCIPAL& w) { qobject_cast<JanelaRelacionamento*>(w.JanelaFilha())->btncancelar->click(); },
+       false},
+      {"outraJanela", [](TFRM_PRINCIPAL& w) { w.AdvSmoothButton4->click(); }, false},
+      {"entidades", [](TFRM_PRINCIPAL& w) { w.SmEntidades->click(); }, false},
+      {"sair", [](TFRM_PRINCIPAL& w) { w.SbSair->click(); }, true},
+      {"fechaAJanelaPrincipal", [](TFRM_PRINCIPAL& w) { w.close(); }, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TFRM_PRINCIPAL w;
+    w.show();
+    QCoreApplication::processEvents();
+    w.AdvSmoothButton3->click();
+    QPointer<QWidget> janela = w.JanelaFilha();
+    auto* unidades = qobject_cast<Tfrm_unidadeorcamentaria*>(janela.data());
+    ASSERT_NE(unidades, nullptr);
+    Digita(unidades->DBGrid1, 0, 2, QStringLiteral("1"));
+    caixas_.clear();
+
+    resposta_ = Resposta::Nao;
+    c.sai(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Textos(), std::vector<std::string>{kPerguntaDescarte});
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_EQ(w.JanelaFilha(), janela.data());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(unidades->regras.cdsUnidade.ChangeCount(), 1);
+
+    caixas_.clear();
+    resposta_ = Resposta::Sim;
+    c.sai(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Textos(), std::vector<std::string>{kPerguntaDescarte});
+    EXPECT_TRUE(janela.isNull() || c.fechaPrincipal);
+    EXPECT_EQ(w.isVisible(), !c.fechaPrincipal);
+    EXPECT_EQ(Le("SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '02'"), "");
+  }
+  // Nothing typed: nothing asked.
+  caixas_.clear();
+  TFRM_PRINCIPAL w;
+  w.show();
+  w.AdvSmoothButton3->click();
+  w.AdvSmoothButton4->click();
+  w.SbSair->click();
+  EXPECT_TRUE(caixas_.empty()) << Textos()[0];
+  EXPECT_FALSE(w.isVisible());
+}
+
+// A colleague saved the row after the window read it: the save is refused with the reason,
+// the colleague's value stands and the change stays pending.
+TEST_F(MapeamentoJanelas, AlteracaoDeUmColegaERecusadaNaUnidadeENaFonte) {
+  struct Caso {
+    const char* nome;
+    std::function<JanelaRelacionamento*()> abre;
+    int linha, coluna;
+    const char* digitado;
+    const char* colega;
+    const char* consulta;
+    const char* doColega;
+  } casos[] = {
+      {"unidade", [] { return new Tfrm_unidadeorcamentaria; }, 0, 2, "3",
+       "UPDATE TABUNIDADE SET CODAUDESP = 2 WHERE ORGAO = '02';", "SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '02'",
+       "2"},
+      {"fonte", [] { return new Tfrm_fonterecursos; }, 0, 0, "202",
+       "UPDATE FONCODIGO SET FONCODIGOTCE = '118';", "SELECT FONCODIGOTCE FROM FONCODIGO", "118"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::unique_ptr<JanelaRelacionamento> j(c.abre());
+    j->show();
+    banco_.Executa(c.colega);
+    Digita(j->DBGrid1, c.linha, c.coluna, QString::fromUtf8(c.digitado));
+    caixas_.clear();
+    j->btnOK->click();
+    ASSERT_EQ(caixas_.size(), 1u) << (caixas_.empty() ? "" : caixas_[1].texto);
+    EXPECT_NE(caixas_[0].texto.find("alterado por outro usuário"), std::string::npos) << caixas_[0].texto;
+    EXPECT_EQ(caixas_[0].icone, Icone::Erro);
+    EXPECT_EQ(Le(c.consulta), c.doColega);
+    EXPECT_TRUE(j->AlteracoesPendentes());
+    EXPECT_FALSE(dm_.Conexao.EmTransacao());
+    resposta_ = Resposta::Sim;
+  }
+}
+
+// An import that would replace codes the suite has asks first; declined, nothing is saved.
+TEST_F(MapeamentoJanelas, ImportacaoRecusadaNaoGravaNada) {
+  Tfrm_catec_importa j;
+  j.show();
+  resposta_ = Resposta::Nao;
+  j.BtnConfirma->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, PerguntaImportacao({1, 1}));
+  EXPECT_EQ(caixas_[0].botoes, Botoes::SimNao);
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TABCATEC"), "1");
+  EXPECT_EQ(Le("SELECT COD_TCE FROM TABCATEC"), "");
+  EXPECT_TRUE(j.Dbxml->updatesEnabled());
+  EXPECT_EQ(j.Progresso->value(), 0);
+  // A packet whose bytes are not in its declared encoding: refused with its name.
+  GravaArquivo(td_ + "mg_catec.xml",
+               "<?xml version=\"1.0\" encoding=\"windows-1252\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+               "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+               "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"240\"/></FIELDS></METADATA><ROWDATA>"
+               "<ROW CODIGO=\"3.3.90.30.03\" DESCRICAO=\"G\xC3\x81S\"/></ROWDATA></DATAPACKET>");
+  caixas_.clear();
+  resposta_ = Resposta::Sim;
+  j.BtnConfirma->click();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].titulo, "Erro");
+  EXPECT_NE(caixas_[0].texto.find("mg_catec.xml"), std::string::npos) << caixas_[0].texto;
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TABCATEC"), "1");
+}
+
+// The court-table search: a tool window over its mapping window, a description found anywhere
+// without regard to case or accents, and a word when nothing matches.
+TEST_F(MapeamentoJanelas, PesquisaDoTceSemCaixaNemAcentos) {
+  TFrm_Catec j;
+  j.show();
+  Tecla(j.DbgFichas, Qt::Key_F6);
+  ASSERT_FALSE(j.Pesquisa.isNull());
+  TFrm_Pesq_catec* p = j.Pesquisa;
+  EXPECT_EQ(p->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_EQ(p->parentWidget(), &j);
+  EXPECT_EQ(T(p->windowTitle()), "Pesquisa do Elemento da Despesa do TCE");
+  p->ComboBox1->setCurrentIndex(1);   // ESPECIFICACAO
+  struct Caso {
+    const char* texto;
+    int linhas;
+    bool aviso;
+  } casos[] = {{"generos", 1, false}, {"ÍVEIS", 1, false}, {"s", 2, false}, {"xyz", 0, true}, {"", 2, false}};
+  for (const Caso& c : casos) {
+    caixas_.clear();
+    p->Edit1->setText(QString::fromUtf8(c.texto));
+    p->pesClick();
+    EXPECT_EQ(p->DBCatec()->model()->rowCount(), c.linhas) << c.texto;
+    EXPECT_EQ(Textos(), c.aviso ? std::vector<std::string>{"Nenhum registro encontrado"} : std::vector<std::string>{})
+        << c.texto;
+  }
+}
+
+// What a person reads: no internal names for captions, no column title cut; the sources of
+// funds fit the child window's width at 1024x768 without a sideways scroll bar.
+TEST_F(MapeamentoJanelas, LegendasSemNomesInternosETitulosInteiros) {
+  std::vector<std::unique_ptr<QWidget>> janelas;
+  janelas.emplace_back(new Tfrm_config_rec);
+  janelas.emplace_back(new TFrm_Catec);
+  janelas.emplace_back(new Tfrm_catec_importa);
+  janelas.emplace_back(new Tfrm_unidadeorcamentaria);
+  janelas.emplace_back(new Tfrm_fonterecursos);
+  janelas.emplace_back(new Tfrm_extras);
+  for (auto& j : janelas) {
+    const std::string nome = j->metaObject()->className();
+    j->resize(834, 640);   // the child area of the main window at 1024x768
+    j->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(j->windowTitle().isEmpty()) << nome;
+    EXPECT_FALSE(j->windowTitle().startsWith(QStringLiteral("frm"), Qt::CaseInsensitive)) << nome;
+    for (GradeDataset* g : j->findChildren<GradeDataset*>()) {
+      for (int c = 0; c < g->model()->columnCount(); ++c) {
+        const QString titulo = g->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(g->horizontalHeader()->sectionSize(c), g->horizontalHeader()->fontMetrics().horizontalAdvance(titulo))
+            << nome << " " << T(titulo);
+      }
+      if (nome == "gerador::Tfrm_fonterecursos") EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/relatorio_log.h"
 #include "data/dm.h"
 #include "tests/fixture.h"
@@ -377,7 +377,7 @@ class RelatorioLogVisualizadorTest : public ::testing::Test {
 TEST_F(RelatorioLogVisualizadorTest, SemArquivoAvisa) {
   SmLogErrosClick(nullptr);
   ASSERT_EQ(caixas_.size(), 1u);
-  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Econtrado!");
+  EXPECT_EQ(caixas_[0].texto, "Arquivo de Log não Encontrado!");
   EXPECT_EQ(caixas_[0].titulo, "Atenção");
   EXPECT_EQ(caixas_[0].icone, Icone::Erro);
   EXPECT_TRUE(mostrados_.empty());

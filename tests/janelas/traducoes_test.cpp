@@ -12,7 +12,7 @@
 
 #include "app/aparencia.h"
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "data/dm.h"
 #include "tests/fixture.h"
 #include "tests/janelas/aplicacao_qt.h"

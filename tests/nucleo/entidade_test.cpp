@@ -66,6 +66,46 @@ TEST(CpfEntidade, HabitantesAceitaDigitosEBackspace) {
   for (char32_t c : {U'a', U'-', U'.', U',', U' ', U'\r', U'²', char32_t(127)}) EXPECT_FALSE(TeclaHabitantes(c)) << int(c);
 }
 
+// Only a typed character other than a digit is dropped: Delete, Backspace and the shortcuts
+// (select all, copy, paste) reach the field.
+TEST(CpfEntidade, HabitantesDeixaPassarEdicaoEAtalhos) {
+  struct Caso {
+    char32_t tecla;
+    bool ctrlOuAlt;
+    bool recusada;
+  } casos[] = {
+      {U'7', false, false}, {U'a', false, true},   {U' ', false, true},  {U'-', false, true},
+      {U'é', false, true},  {char32_t(127), false, false},  // Delete
+      {char32_t(8), false, false},                            // Backspace
+      {char32_t(1), true, false},                             // Ctrl+A
+      {char32_t(3), true, false},                             // Ctrl+C
+      {char32_t(22), true, false},                            // Ctrl+V
+      {U'a', true, false},                                    // Ctrl+A as some platforms send it
+      {U'\r', false, false},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(TeclaRecusadaHabitantes(c.tecla, c.ctrlOuAlt), c.recusada) << int(c.tecla) << " " << c.ctrlOuAlt;
+}
+
+// The texts a save meets when another user holds or changed the row.
+TEST(GravacaoTextos, BloqueioEAlteracaoDeOutroUsuario) {
+  struct Caso {
+    const char* texto;
+    bool bloqueado, alterado;
+  } casos[] = {
+      {"lock time-out on wait transaction\ndeadlock\nupdate conflicts with concurrent update", true, false},
+      {"lock conflict on no wait transaction", true, false},
+      {"deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 42", true, false},
+      {"Registro não encontrado ou alterado por outro usuário", false, true},
+      {"violation of PRIMARY or UNIQUE KEY constraint \"PK_X\"", false, false},
+      {"exception 1\nE_RECUSADO\nvalor recusado pelo banco", false, false},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(BloqueadoPorOutroUsuario(c.texto), c.bloqueado) << c.texto;
+    EXPECT_EQ(AlteradoPorOutroUsuario(c.texto), c.alterado) << c.texto;
+  }
+}
+
 // ---------------------------------------------------------------- save cycle
 
 const char* const kEntidades = R"SQL(
@@ -108,8 +148,7 @@ TEST_F(GravaEntidadeTest, GravaEntidadeEHabitantesNumaTransacao) {
   Habitantes(12345);
 
   const ResultadoGravacao r = GravaEntidade(dm_);
-  EXPECT_TRUE(r.gravado);
-  EXPECT_EQ(r.erros, 0);
+  EXPECT_TRUE(r.confirmada);
   EXPECT_TRUE(r.recusas.empty());
   EXPECT_FALSE(dm_.Conexao.EmTransacao());
   EXPECT_FALSE(EntidadePendente(dm_));
@@ -126,7 +165,7 @@ TEST_F(GravaEntidadeTest, GravaEntidadeEHabitantesNumaTransacao) {
   // Nothing changed: an empty transaction, committed.
   AlteraEntidade(dm_);
   const ResultadoGravacao vazio = GravaEntidade(dm_);
-  EXPECT_TRUE(vazio.gravado);
+  EXPECT_TRUE(vazio.confirmada);
   EXPECT_FALSE(dm_.Conexao.EmTransacao());
   EXPECT_FALSE(EntidadePendente(dm_));
 }
@@ -150,11 +189,10 @@ TEST_P(RecusaEntidadeTest, NadaGravadoTudoPendente) {
   GetParam().recusa(*this);
 
   const ResultadoGravacao r = GravaEntidade(dm_);
-  EXPECT_FALSE(r.gravado);
-  EXPECT_EQ(r.erros, 1);
+  EXPECT_FALSE(r.confirmada);
   ASSERT_EQ(r.recusas.size(), 1u);
   EXPECT_FALSE(r.recusas[0].empty());
-  EXPECT_TRUE(r.falha.empty());
+  EXPECT_TRUE(r.erro.empty());
   EXPECT_FALSE(dm_.Conexao.EmTransacao());
   // Nothing written, the installation row included.
   EXPECT_EQ(NoBanco("SELECT HABITANTES FROM CADCLI"), Valor(int64_t(10000)));
@@ -170,7 +208,7 @@ TEST_P(RecusaEntidadeTest, NadaGravadoTudoPendente) {
   if (GetParam().corrige) {
     GetParam().corrige(*this);
     const ResultadoGravacao r2 = GravaEntidade(dm_);
-    EXPECT_TRUE(r2.gravado);
+    EXPECT_TRUE(r2.confirmada);
     EXPECT_EQ(NoBanco("SELECT HABITANTES FROM CADCLI"), Valor(int64_t(500)));
     EXPECT_EQ(NoBanco("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(88)));
     EXPECT_FALSE(EntidadePendente(dm_));
@@ -197,13 +235,56 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+// Typed work is what differs from the rows as editing began, or a change a refused save
+// left pending; editing alone is nothing to lose.
+TEST_F(GravaEntidadeTest, AlteradaSoQuandoAlgoFoiDigitado) {
+  AlteraEntidade(dm_);
+  const InicioEdicao inicio = MarcaInicioEdicao(dm_);
+  EXPECT_FALSE(EntidadeAlterada(dm_, inicio));
+  Altera("NOME_GESTOR", Valor("ANA"));
+  EXPECT_TRUE(EntidadeAlterada(dm_, inicio));
+  Altera("NOME_GESTOR", inicio.entidade[static_cast<size_t>(IndiceCampo(dm_.CdsEntidade.FieldDefs(), "NOME_GESTOR"))]);
+  EXPECT_FALSE(EntidadeAlterada(dm_, inicio));   // typed back as it was
+  Habitantes(1);
+  EXPECT_TRUE(EntidadeAlterada(dm_, inicio));
+  Habitantes(10000);
+  Altera("CODAUDESP", Valor(int64_t(5000)));   // refused: pending after the save
+  ASSERT_FALSE(GravaEntidade(dm_).confirmada);
+  EXPECT_TRUE(EntidadeAlterada(dm_, MarcaInicioEdicao(dm_)));
+}
+
+// A row another user saved since it was read: the save says so, and Cancelar reads the row
+// again, so that the same change made anew is saved.
+TEST_F(GravaEntidadeTest, ConflitoSeResolveRelendoAoCancelar) {
+  AlteraEntidade(dm_);
+  Altera("CODAUDESP", Valor(int64_t(77)));
+  banco_.Executa("UPDATE TABEMPRESA SET NOME_GESTOR = 'OUTRO' WHERE EMPRESA = 1;");
+  const ResultadoGravacao r = GravaEntidade(dm_);
+  ASSERT_FALSE(r.confirmada);
+  EXPECT_FALSE(MotivoRecusaEntidade(r).empty());
+  EXPECT_NE(MotivoRecusaEntidade(r).find("alterado por outro usuário"), std::string::npos);
+  // Cancelar: the row read again, the colleague's change in it.
+  DescartaERecarregaEntidade(dm_);
+  EXPECT_EQ(dm_.CdsEntidade.FieldByName("EMPRESA").AsInteger(), 1);
+  EXPECT_EQ(dm_.CdsEntidade.FieldByName("NOME_GESTOR").AsString(), "OUTRO");
+  AlteraEntidade(dm_);
+  Altera("CODAUDESP", Valor(int64_t(77)));
+  const ResultadoGravacao r2 = GravaEntidade(dm_);
+  EXPECT_TRUE(r2.confirmada) << (r2.recusas.empty() ? r2.erro : r2.recusas[0]);
+  EXPECT_EQ(NoBanco("SELECT CODAUDESP || NOME_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("77OUTRO"));
+  // A refusal of another kind gives no such reason.
+  AlteraEntidade(dm_);
+  Altera("CODAUDESP", Valor(int64_t(5000)));
+  EXPECT_TRUE(MotivoRecusaEntidade(GravaEntidade(dm_)).empty());
+}
+
 TEST_F(GravaEntidadeTest, AlteracaoDeOutroUsuarioForaDaJanelaNaoImpedeAGravacao) {
   AlteraEntidade(dm_);
   Altera("CODAUDESP", Valor(int64_t(9)));
   Habitantes(20000);
   // Columns the window neither shows nor writes, changed meanwhile, are neither checked nor overwritten.
   banco_.Executa("UPDATE TABEMPRESA SET TIPO = 7 WHERE EMPRESA = 1; UPDATE CADCLI SET CLNT1 = 'OUTRO NOME';");
-  ASSERT_TRUE(GravaEntidade(dm_).gravado);
+  ASSERT_TRUE(GravaEntidade(dm_).confirmada);
   EXPECT_EQ(NoBanco("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(9)));
   EXPECT_EQ(NoBanco("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(7)));
   EXPECT_EQ(NoBanco("SELECT HABITANTES FROM CADCLI"), Valor(int64_t(20000)));
@@ -238,7 +319,7 @@ class EntidadeExecucaoTest : public ExecucaoMensal {
 
 TEST_F(EntidadeExecucaoTest, ExecucaoDepoisDeGravarEscreveONovoOrgao) {
   NovoOrgao(45);
-  ASSERT_TRUE(GravaEntidade(dm_).gravado);
+  ASSERT_TRUE(GravaEntidade(dm_).confirmada);
   Executa();
   EXPECT_EQ(g_.NomeArquivoZip(), "AM_01338_45_03_2012");
   const auto linhas = Linhas("IDE.CSV");

@@ -208,7 +208,7 @@ TEST_F(ExecucaoTest, RecusasNaOrdemSemTocarEmArquivos) {
       {"mes vazio", [](GeraTxt& g) { g.combobox_mes.clear(); g.combobox_mes_index = -1; }, "Escolha o Mês de Referência!", Controle::Mes},
       {"mes inicial", [](GeraTxt& g) { g.combobox_mes = " <Escolha o Mês>"; g.combobox_mes_index = -1; }, "Escolha o Mes!", Controle::Mes},
       {"mes digitado", [](GeraTxt& g) { g.combobox_mes = "03"; g.combobox_mes_index = -1; }, "Escolha o Mes!", Controle::Mes},
-      {"pasta em branco", [](GeraTxt& g) { g.edpasta = "   "; }, "Escolha o local onde será gravados os arquivos!", Controle::Pasta},
+      {"pasta em branco", [](GeraTxt& g) { g.edpasta = "   "; }, "Escolha o local onde serão gravados os arquivos!", Controle::Pasta},
   };
   GravaArquivo(ErrologPath(), "anterior");
   for (const auto& c : casos) {

@@ -207,7 +207,7 @@ TEST_F(LinhaComandoDemoTest, FalhasComMensagemECodigoProprios) {
       {"entidade inexistente", [] {}, mensal + "--entidade 12 --pasta " + saida_, 1,
        "[Atenção] Entidade Contábil 12 não encontrada!", false},
       {"pasta em branco", [] {}, mensal + "--entidade 1 --pasta '   '", 1,
-       "[Atenção] Escolha o local onde será gravados os arquivos!", false},
+       "[Atenção] Escolha o local onde serão gravados os arquivos!", false},
       {"base em uso por outro programa",
        [&] {
          Configuracao::DefineArquivo(ini_);

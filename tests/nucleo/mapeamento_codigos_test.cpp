@@ -115,8 +115,17 @@ TEST_F(MapeamentoCodigos, PesquisaPorPrefixoSemLerOTextoComoPadrao) {
       {"CODIGO", "%", {}},
       {"ESPECIFICACAO", "D'ÁGUA", {"1.3.2.5"}},
       {"ESPECIFICACAO", "D'ÁGUA 100%", {"1.3.2.5"}},
-      {"ESPECIFICACAO", "impostos", {}},
       {"ESPECIFICACAO", "IMP", {"1.1.1.2"}},
+      // The description is searched anywhere, without regard to case or accents; the code
+      // keeps its prefix.
+      {"ESPECIFICACAO", "impostos", {"1.1.1.2"}},
+      {"ESPECIFICACAO", "agua 100", {"1.3.2.5"}},
+      {"ESPECIFICACAO", "Operações", {"2.1"}},
+      {"ESPECIFICACAO", "TRIBUTARIA", {"1.1"}},
+      {"ESPECIFICACAO", "ostos", {"1.1.1.2"}},
+      {"ESPECIFICACAO", "%", {"1.3.2.5"}},
+      {"ESPECIFICACAO", "_", {}},
+      {"CODIGO", "1.2", {}},
       {"CODIGO", "  ", {"1.1", "1.1.1.2", "1.1.1.2.04.31", "1.3.2.5", "2.1"}},
   };
   for (const auto& c : casos) {
@@ -286,11 +295,83 @@ TEST_F(MapeamentoCodigos, ImportacaoAcrescentaEDepoisSoAtualiza) {
   EXPECT_EQ(Le("SELECT COUNT(*) FROM TABELEMENTO"), "3");
 }
 
+// Before the import replaces codes the suite has (mapped by hand or by an earlier import) the
+// caller is asked with the counts; declined, nothing is saved and nothing stays pending.
+TEST_F(MapeamentoCodigos, ImportacaoPerguntaAntesDeAlterarEConta) {
+  GravaClassificacao({{"3.3.90.30.01", "COMBUSTÍVEIS", "Analítica"},        // code filled in: changed
+                      {"3.3.90.30.02", "GÊNEROS ALIMENTÍCIOS", "Analítica"},  // new name: changed
+                      {"3.3.90.39.05", "SERVIÇOS TÉCNICOS", "Analítica"}});   // added
+  RegrasCatecImporta r(con_);
+  r.ABRIR_XML();
+  std::vector<ContagemImportacao> perguntas;
+  ResultadoGravacao g = r.Importa({}, [&](const ContagemImportacao& c) {
+    perguntas.push_back(c);
+    return false;
+  });
+  ASSERT_EQ(perguntas.size(), 1u);
+  EXPECT_EQ(perguntas[0].incluidas, 1);
+  EXPECT_EQ(perguntas[0].alteradas, 2);
+  EXPECT_FALSE(g.confirmada);
+  EXPECT_TRUE(g.recusas.empty());
+  EXPECT_TRUE(g.erro.empty());
+  EXPECT_FALSE(con_.EmTransacao());
+  EXPECT_EQ(r.CdsCat.ChangeCount(), 0);
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TABCATEC"), "3");
+  EXPECT_EQ(Le("SELECT NOME || '|' || COD_TCE FROM TABCATEC WHERE CATEC = '3.3.90.30.02'"), "GÊNEROS|33903002");
+
+  g = r.Importa({}, [&](const ContagemImportacao& c) {
+    perguntas.push_back(c);
+    return true;
+  });
+  EXPECT_TRUE(g.confirmada) << g.erro;
+  EXPECT_EQ(perguntas.size(), 2u);
+  EXPECT_EQ(r.contagem.incluidas, 1);
+  EXPECT_EQ(r.contagem.alteradas, 2);
+  EXPECT_EQ(Le("SELECT NOME || '|' || COD_TCE FROM TABCATEC WHERE CATEC = '3.3.90.30.02'"),
+            "GÊNEROS ALIMENTÍCIOS|33903002");
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TABCATEC"), "4");
+
+  // Nothing to replace: no question.
+  g = r.Importa({}, [&](const ContagemImportacao& c) {
+    perguntas.push_back(c);
+    return false;
+  });
+  EXPECT_TRUE(g.confirmada) << g.erro;
+  EXPECT_EQ(perguntas.size(), 2u);
+  EXPECT_EQ(r.contagem.incluidas, 0);
+  EXPECT_EQ(r.contagem.alteradas, 0);
+}
+
 TEST_F(MapeamentoCodigos, ImportacaoComCodigoCurtoNaoGravaNada) {
   GravaClassificacao({{"3.3.90.39.05", "SERVIÇOS TÉCNICOS", "Analítica"}, {"3.3.90.39", "SERVIÇOS", "Sintética"}});
   RegrasCatecImporta r(con_);
   r.ABRIR_XML();
   EXPECT_THROW(r.Importa(), ErroDataset);
+  EXPECT_FALSE(con_.EmTransacao());
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TABCATEC"), "3");
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TABELEMENTO"), "0");
+}
+
+// A court's table saved in UTF-8 but declared Windows-1252: the import stops naming the
+// file, and nothing reaches the database (no garbled names, no "?").
+TEST_F(MapeamentoCodigos, ImportacaoRecusaPacoteForaDaCodificacaoDeclarada) {
+  GravaClassificacao({{"3.3.90.39.05", "SERVIÇOS TÉCNICOS", "Analítica"}});
+  RegrasCatecImporta r(con_);
+  r.ABRIR_XML();
+  const std::string arquivo = ArquivoTabelaTce("MG_Catec.xml");
+  GravaArquivo(arquivo,
+               "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
+               "<METADATA><FIELDS><FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/>"
+               "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"240\"/>"
+               "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"15\"/></FIELDS></METADATA><ROWDATA>"
+               "<ROW CODIGO=\"3.3.90.39.05\" DESCRICAO=\"SERVI\xC3\x87OS T\xC3\x89" "CNICOS\" TIPO=\"Anal\xC3\xADtica\"/>"
+               "</ROWDATA></DATAPACKET>");
+  try {
+    r.Importa();
+    ADD_FAILURE() << "imported";
+  } catch (const ErroPacote& e) {
+    EXPECT_NE(std::string(e.what()).find(arquivo), std::string::npos) << e.what();
+  }
   EXPECT_FALSE(con_.EmTransacao());
   EXPECT_EQ(Le("SELECT COUNT(*) FROM TABCATEC"), "3");
   EXPECT_EQ(Le("SELECT COUNT(*) FROM TABELEMENTO"), "0");

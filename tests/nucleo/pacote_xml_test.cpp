@@ -252,6 +252,50 @@ TEST(PacoteXmlLeitura, MalformedPacketsNameTheFile) {
   }
 }
 
+// Bytes that are not text in the declared encoding (Windows-1252 when none is named) are
+// refused with the file's name, never read as garbled names; the right bytes read as they are.
+TEST(PacoteXmlLeitura, BytesOutsideTheDeclaredEncodingAreRefused) {
+  auto pacote = [](const std::string& declaracao, const std::string& nome) {
+    return "<?xml version=\"1.0\"" + declaracao + " standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+           "<FIELDS><FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"40\"/></FIELDS></METADATA><ROWDATA>"
+           "<ROW NOME=\"" + nome + "\"/></ROWDATA></DATAPACKET>";
+  };
+  const std::string w1252 = " encoding=\"windows-1252\"", utf8 = " encoding=\"UTF-8\"";
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    const char* lido;    // nullptr: refused
+    const char* motivo;  // the reason the message gives
+  } casos[] = {
+      {"utf8DeclaradoCp1252", pacote(w1252, "SERVI\xC3\x87OS T\xC3\x89" "CNICOS"), nullptr, "UTF-8"},
+      {"utf8SemDeclaracao", pacote("", "CONCESS\xC3\x83O"), nullptr, "UTF-8"},
+      {"cp1252DeclaradoUtf8", pacote(utf8, "SERVI\xC7OS"), nullptr, "codificação declarada, utf-8"},
+      {"byteSemCaractereNoCp1252", pacote(w1252, "A\x81" "B"), nullptr, "codificação declarada"},
+      {"codificacaoDesconhecida", pacote(" encoding=\"koi8-r\"", "ABC"), nullptr, "não suportada: koi8-r"},
+      {"cp1252Certo", pacote(w1252, "SERVI\xC7OS T\xC9" "CNICOS \x80"), "SERVIÇOS TÉCNICOS €", nullptr},
+      {"utf8Certo", pacote(utf8, "SERVI\xC3\x87OS"), "SERVIÇOS", nullptr},
+      {"latin1Declarado", pacote(" encoding=\"ISO-8859-1\"", "S\xC3O JO\xC3O"), "SÃO JOÃO", nullptr},
+      {"soAscii", pacote(w1252, "ABC"), "ABC", nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.lido) {
+      const PacoteDados p = LePacoteXmlTexto(c.bytes, "/td/MG_Catec.xml");
+      ASSERT_EQ(p.linhas.size(), 1u);
+      EXPECT_TRUE(p.linhas[0][0] == Valor(c.lido));
+      continue;
+    }
+    try {
+      LePacoteXmlTexto(c.bytes, "/td/MG_Catec.xml");
+      ADD_FAILURE() << "accepted";
+    } catch (const ErroPacote& e) {
+      const std::string m = e.what();
+      EXPECT_EQ(m.rfind("Arquivo XML inválido: /td/MG_Catec.xml (", 0), 0u) << m;
+      EXPECT_NE(m.find(c.motivo), std::string::npos) << m;
+    }
+  }
+}
+
 TEST_F(PacoteXmlPasta, MissingOrUnreadableFileNamesIt) {
   fs::create_directory(pasta / "PASTA.XML");
   for (const std::string caminho : {(pasta / "NAOEXISTE.XML").string(), (pasta / "PASTA.XML").string(),

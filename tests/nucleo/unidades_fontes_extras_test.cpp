@@ -2,6 +2,8 @@
 // columns and the save cycles, on fresh embedded databases.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "config/regras/unidades_fontes_extras.h"
 #include "data/conexao.h"
 #include "db/banco.h"
@@ -97,6 +99,59 @@ TEST(UnidadeOrcamentaria, TeclasEIdentificadores) {
     ValorConferido v = RegrasUnidadeOrcamentaria::ConfereCODAUDESP(c.texto);
     EXPECT_EQ(v.valor, c.valor) << c.texto;
     EXPECT_EQ(v.mensagem, c.mensagem) << c.texto;
+  }
+}
+
+// A colleague's committed change to the row since it was read: the save is refused, as the
+// entity and revenue saves refuse it, instead of writing over it; the change stays pending.
+TEST_F(Mapeamentos, AlteracaoDeUmColegaNaoESobrescrita) {
+  auto colega = [this](const char* sql) { return [this, sql] { banco_.Executa(sql); }; };
+  struct Caso {
+    const char* nome;
+    // Reads, lets the colleague save, edits and saves; the change count after the save.
+    std::function<ResultadoGravacao(const std::function<void()>&, int&)> edita;
+    std::function<void()> colega;
+    const char* consulta;
+    const char* doColega;
+  } casos[] = {
+      {"unidade",
+       [this](const std::function<void()>& salvaColega, int& pendentes) {
+         RegrasUnidadeOrcamentaria r(con_);
+         r.FormShow();
+         r.cdsUnidade.Last();   // 02.05.01, identifier 2
+         salvaColega();
+         r.DefineCODAUDESP("3");
+         ResultadoGravacao g = r.btnOKClick();
+         pendentes = r.cdsUnidade.ChangeCount();
+         return g;
+       },
+       colega("UPDATE TABUNIDADE SET CODAUDESP = 4 WHERE ORGAO = '05';"),
+       "SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '05'", "4"},
+      {"fonte",
+       [this](const std::function<void()>& salvaColega, int& pendentes) {
+         RegrasFonteRecursos r(con_);
+         r.FormShow();
+         EXPECT_TRUE(r.cdsfoncodigo.Locate("FONCODIGO", {Valor("0102")}));
+         salvaColega();
+         r.DefineFONCODIGOTCE("202");
+         ResultadoGravacao g = r.btnOKClick();
+         pendentes = r.cdsfoncodigo.ChangeCount();
+         return g;
+       },
+       colega("UPDATE FONCODIGO SET FONCODIGOTCE = '118' WHERE FONCODIGO = '0102';"),
+       "SELECT FONCODIGOTCE FROM FONCODIGO WHERE FONCODIGO = '0102'", "118"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    int pendentes = -1;
+    const ResultadoGravacao g = c.edita(c.colega, pendentes);
+    EXPECT_FALSE(g.confirmada);
+    ASSERT_EQ(g.recusas.size(), 1u);
+    EXPECT_TRUE(AlteradoPorOutroUsuario(g.recusas[0])) << g.recusas[0];
+    EXPECT_FALSE(g.emUso);
+    EXPECT_EQ(pendentes, 1);
+    EXPECT_FALSE(con_.EmTransacao());
+    EXPECT_EQ(Le(c.consulta), c.doColega);
   }
 }
 

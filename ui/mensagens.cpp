@@ -1,4 +1,4 @@
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -24,11 +24,36 @@ std::string TextoExibido(const std::string& texto) {
   return s;
 }
 
+const char* const kNomePrograma = "Gerador CSV";
+
+CaixaMensagem CaixaExibida(const CaixaMensagem& c) {
+  CaixaMensagem e = c;
+  switch (c.icone) {
+    case Icone::Nenhum:
+    case Icone::Informacao:
+      e.icone = Icone::Informacao;
+      e.titulo = kNomePrograma;
+      break;
+    case Icone::Aviso:
+    case Icone::Pergunta:
+      e.titulo = "Atenção";
+      break;
+    case Icone::Erro:
+      e.titulo = "Erro";
+      break;
+  }
+  return e;
+}
+
 Resposta MostraMensagem(QWidget* pai, const std::string& texto, const std::string& titulo, Icone icone,
                         Botoes botoes) {
   if (GanchoMensagens) return GanchoMensagens(CaixaMensagem{texto, titulo, icone, botoes});
 
-  QMessageBox caixa(pai);
+  const CaixaMensagem exibida = CaixaExibida(CaixaMensagem{texto, titulo, icone, botoes});
+  icone = exibida.icone;
+  // Centred on the window it speaks about.
+  if (!pai) pai = QApplication::activeWindow();
+  QMessageBox caixa(pai ? pai->window() : nullptr);
   switch (icone) {
     case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
     case Icone::Aviso: caixa.setIcon(QMessageBox::Warning); break;
@@ -36,7 +61,7 @@ Resposta MostraMensagem(QWidget* pai, const std::string& texto, const std::strin
     case Icone::Pergunta: caixa.setIcon(QMessageBox::Question); break;
     case Icone::Nenhum: caixa.setIcon(QMessageBox::NoIcon); break;
   }
-  caixa.setWindowTitle(titulo.empty() ? QStringLiteral("Gerador CSV") : QString::fromStdString(titulo));
+  caixa.setWindowTitle(QString::fromStdString(exibida.titulo));
   caixa.setTextFormat(Qt::PlainText);
   caixa.setText(QString::fromStdString(TextoExibido(texto)));
   if (botoes == Botoes::SimNao) {

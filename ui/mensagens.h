@@ -20,9 +20,16 @@ struct CaixaMensagem {
 // When set, boxes are handed to it instead of being shown (the tests record them here).
 extern std::function<Resposta(const CaixaMensagem&)> GanchoMensagens;
 
-// Shows a modal box (or hands it to GanchoMensagens). An empty title shows the program's name.
+// Shows a modal box (or hands it to GanchoMensagens, as given), centred on `pai`'s window (the
+// active window when none is given), with the title and icon of CaixaExibida.
 Resposta MostraMensagem(QWidget* pai, const std::string& texto, const std::string& titulo, Icone icone,
                         Botoes botoes = Botoes::Ok);
+
+// What a box shows: one title per kind, with its icon — the program's name for information
+// (a plain message shows the information icon), "Atenção" for warnings and questions, "Erro"
+// for errors — whatever title the caller gave. The text is not touched.
+CaixaMensagem CaixaExibida(const CaixaMensagem& c);
+extern const char* const kNomePrograma;   // "Gerador CSV"
 
 // The text as displayed: every CR (or CR LF) becomes one line break.
 std::string TextoExibido(const std::string& texto);

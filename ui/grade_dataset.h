@@ -1,6 +1,7 @@
 #pragma once
-// What the configuration windows share: a table model over a client dataset, an editor
-// that takes only the keys a column accepts, the gradient title bar, and closing the window.
+// The one grid model over a client dataset, the grid over it, and an editor that takes only
+// the keys a column accepts. Every window that lists a dataset's rows uses them: the mapping
+// windows, the court-table search, the entity grid and the entity search.
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,8 +12,7 @@
 #include <QTableView>
 
 #include "data/dataset.h"
-
-class QLabel;
+#include "generation/interface_execucao.h"
 
 namespace gerador {
 
@@ -27,6 +27,12 @@ struct ColunaGrade {
   std::function<QString(Dataset&)> consulta;
 };
 
+// How the model reads the rows: live, each cell from the dataset when it is drawn (the
+// dataset must be in browse state; an edited grid is live); or a snapshot taken by
+// Recarrega, which keeps showing the rows while the dataset is being edited elsewhere (the
+// entity grid under its edit mode) or closed (a search after its dialog).
+enum class ModoGrade { Vivo, Instantaneo };
+
 // Rows of the dataset in its current order, one column per ColunaGrade. Reading a cell
 // leaves the dataset's current row where it was. An edited cell goes to `aoEditar`
 // (dataset positioned on the row), which checks the text and writes it.
@@ -34,7 +40,11 @@ class ModeloDataset : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  ModeloDataset(Dataset& ds, std::vector<ColunaGrade> colunas, QObject* pai = nullptr);
+  ModeloDataset(Dataset& ds, std::vector<ColunaGrade> colunas, QObject* pai = nullptr,
+                ModoGrade modo = ModoGrade::Vivo);
+  // Over no dataset (no connection): no rows.
+  ModeloDataset(Dataset* ds, std::vector<ColunaGrade> colunas, QObject* pai = nullptr,
+                ModoGrade modo = ModoGrade::Vivo);
 
   int rowCount(const QModelIndex& pai = {}) const override;
   int columnCount(const QModelIndex& pai = {}) const override;
@@ -44,17 +54,36 @@ class ModeloDataset : public QAbstractTableModel {
   bool setData(const QModelIndex& i, const QVariant& v, int papel) override;
 
   const std::vector<ColunaGrade>& Colunas() const { return colunas_; }
-  // The rows changed under the model (reopened, sorted, filtered, edited).
+  ModoGrade Modo() const { return modo_; }
+  // The rows changed under the model (reopened, sorted, filtered, edited); a snapshot is
+  // taken again (empty unless the dataset is open in browse state).
   void Recarrega();
+  // The text shown in a cell ("" outside the rows).
+  QString Texto(int linha, int coluna) const;
 
   std::function<void(int coluna, const std::string& texto)> aoEditar;
+  // A message about the cell being written (a check's notice, an error): shown over the
+  // grid, and then the grid's focus goes back to that cell (CelulaAvisada), never to
+  // whatever control the box happened to leave it on.
+  void MensagemDaCelula(const std::string& texto, const std::string& titulo, Icone icone);
+
+ signals:
+  void CelulaAvisada(const QModelIndex& celula);
+
+ public:
   // Background and text colour of a row, when the window decides them (empty: the columns').
   std::function<QColor(int linha)> fundoLinha;
   std::function<QColor(int linha)> corTexto;
 
  private:
-  Dataset& ds_;
+  bool Ativo() const;
+  QString LeCelula(const ColunaGrade& c) const;
+
+  Dataset* ds_;
   std::vector<ColunaGrade> colunas_;
+  ModoGrade modo_;
+  std::vector<std::vector<QString>> instantaneo_;
+  QModelIndex celulaEditada_;   // while setData writes a cell
 };
 
 // A grid over a ModeloDataset whose current row is the dataset's current row.
@@ -70,6 +99,16 @@ class GradeDataset : public QTableView {
   void VaiPara(int linha);
   // Writes the cell being edited, if any, and closes its editor (before a save).
   void EncerraEdicao();
+  // Widens every column narrower than its title, so that no title is cut.
+  void GaranteTitulos();
+  // True while a cell's editor is open.
+  bool Editando() const { return state() == QAbstractItemView::EditingState; }
+  // Closes the cell being edited, if any, without writing it.
+  void DescartaEdicao();
+  // The focus back on this grid, on `celula` (after a message about it).
+  void VoltaParaCelula(const QModelIndex& celula);
+  // The row (0-based) of the current cell, -1 when none.
+  int LinhaAtual() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
  signals:
   void TeclaPressionada(QKeyEvent* e);
@@ -97,24 +136,9 @@ class DelegadoTeclas : public QStyledItemDelegate {
   int tamanho_;
 };
 
-// The gradient title bar of a configuration window.
-QLabel* BarraTitulo(const QString& texto, QWidget* pai);
-// Closes and frees a configuration window (and its child window frame, when in one).
-void FechaJanela(QWidget* janela);
 // Keys as the windows' rules see them: the character typed, '\b' or '\r'; 0 for the others.
 char CaractereTecla(const QKeyEvent* e);
 
 extern const QColor kAmarelo, kVerdeClaro, kSalmao, kSalmaoClaro, kTurquesa, kAzul;
-
-struct ResultadoGravacao;
-
-// The "&OK" save of the budget unit, source-of-funds and extra-budgetary windows: the
-// failure's own text, or each refused row through the database error messages, or
-// "Alteração Salva Com Sucesso!" when the save committed. All plain messages.
-void MostraGravacao(QWidget* pai, const ResultadoGravacao& r);
-// The "Confirmar" save of the mapping windows: the refused rows through the database
-// error messages (when `trataErro`), then "Erro ao Gravar o Registro!"; or "Salvo com
-// sucesso!".
-void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro);
 
 }  // namespace gerador

@@ -1,4 +1,4 @@
-#include "config/entidade_controles.h"
+#include "ui/entidade_controles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "data/texto.h"
 
 namespace gerador {
@@ -119,16 +119,47 @@ DBDateEdit::DBDateEdit(Dataset* ds, const std::string& campo, QWidget* pai)
   setMinimumDate(QDate(1900, 1, 1));
   setSpecialValueText(QStringLiteral(" "));
   connect(this, &QDateEdit::dateChanged, this, &DBDateEdit::Alterada);
+  if (QCalendarWidget* c = calendarWidget()) c->installEventFilter(this);
 }
 
 void DBDateEdit::Limpa() { setDate(minimumDate()); }
+
+int DBDateEdit::AnoTrabalho() const {
+  const int ano = anoTrabalho_ ? anoTrabalho_() : 0;
+  return ano >= 1901 && ano <= 9999 ? ano : QDate::currentDate().year();
+}
 
 void DBDateEdit::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
     Limpa();
     return;
   }
+  const QString t = e->text();
+  const bool digito = t.size() == 1 && t.at(0).isDigit() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (digito && Vazia()) {
+    // The blank of an empty date takes no digits: the date starts at the working year, the
+    // day selected, and the digits typed fill it part by part.
+    setDate(QDate(AnoTrabalho(), 1, 1));
+    setCurrentSection(QDateTimeEdit::DaySection);
+    setSelectedSection(QDateTimeEdit::DaySection);
+    avancou_ = false;
+  }
+  if (t == QLatin1String("/")) {
+    // A part filled by its digits has moved on already; otherwise "/" moves on.
+    if (!avancou_ && currentSectionIndex() + 1 < sectionCount()) setCurrentSectionIndex(currentSectionIndex() + 1);
+    avancou_ = false;
+    return;
+  }
+  const int antes = currentSectionIndex();
   QDateEdit::keyPressEvent(e);
+  avancou_ = digito && currentSectionIndex() != antes;
+}
+
+bool DBDateEdit::eventFilter(QObject* o, QEvent* e) {
+  // The calendar of an empty date shows the working year, not the blank's 1900.
+  if (e->type() == QEvent::Show && o == calendarWidget() && Vazia())
+    calendarWidget()->setCurrentPage(AnoTrabalho(), QDate::currentDate().month());
+  return QDateEdit::eventFilter(o, e);
 }
 
 void DBDateEdit::Carrega() {
@@ -195,7 +226,9 @@ void DefineModo(QWidget* janela, bool edicao) {
     if (ParteDeOutro(w, janela)) continue;
     if (dynamic_cast<ControleDados*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QDateTimeEdit*>(w)) {
       w->setEnabled(edicao);
-      Cor(w, QPalette::Base, fundo);
+      // A field only shown keeps the grey of read mode in edit mode as well.
+      auto* e = qobject_cast<QLineEdit*>(w);
+      Cor(w, QPalette::Base, e && e->isReadOnly() ? kCinza : fundo);
       // The data stay legible in read mode.
       QPalette p = w->palette();
       for (auto papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
@@ -241,49 +274,5 @@ void DefineModo(QWidget* janela, bool edicao) {
 
 void Bloqueia_Campos(QWidget* janela) { DefineModo(janela, false); }
 void Desbloqueia_Campos(QWidget* janela) { DefineModo(janela, true); }
-
-// ---------------------------------------------------------------- grid model
-
-ModeloGradeEntidades::ModeloGradeEntidades(Dataset* ds, std::vector<Coluna> colunas, QObject* pai)
-    : QAbstractTableModel(pai), ds_(ds), colunas_(std::move(colunas)) {}
-
-void ModeloGradeEntidades::Recarrega() {
-  beginResetModel();
-  linhas_.clear();
-  if (ds_ && ds_->Active() && ds_->State() == EstadoDataset::Browse && !ds_->IsEmpty()) {
-    const int atual = ds_->RecNo();
-    for (ds_->First(); !ds_->Eof(); ds_->Next()) {
-      std::vector<QString> linha;
-      for (const auto& c : colunas_) linha.push_back(Q(ds_->FieldByName(c.campo).AsString()));
-      linhas_.push_back(std::move(linha));
-    }
-    ds_->SetRecNo(atual);
-  }
-  endResetModel();
-}
-
-int ModeloGradeEntidades::rowCount(const QModelIndex& p) const {
-  return p.isValid() ? 0 : static_cast<int>(linhas_.size());
-}
-int ModeloGradeEntidades::columnCount(const QModelIndex& p) const {
-  return p.isValid() ? 0 : static_cast<int>(colunas_.size());
-}
-
-QVariant ModeloGradeEntidades::data(const QModelIndex& i, int papel) const {
-  if (!i.isValid() || i.row() >= rowCount()) return {};
-  switch (papel) {
-    case Qt::DisplayRole: return linhas_[i.row()][i.column()];
-    case Qt::ForegroundRole: return QColor(Qt::black);
-    // Odd record numbers (the first row is record 1) on light green, even ones on white.
-    case Qt::BackgroundRole: return (i.row() + 1) % 2 == 1 ? QColor(234, 244, 234) : QColor(Qt::white);
-    default: return {};
-  }
-}
-
-QVariant ModeloGradeEntidades::headerData(int secao, Qt::Orientation o, int papel) const {
-  if (papel != Qt::DisplayRole) return {};
-  if (o == Qt::Horizontal && secao >= 0 && secao < columnCount()) return colunas_[secao].titulo;
-  return {};
-}
 
 }  // namespace gerador

@@ -1,14 +1,13 @@
-#include "config/grade_dataset.h"
+#include "ui/grade_dataset.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
+#include <QTimer>
 
-#include "app/mensagens.h"
-#include "config/regras/gravacao.h"
+#include "ui/mensagens.h"
 
 namespace gerador {
 
@@ -40,30 +39,47 @@ class Posicao {
 
 // ------------------------------------------------------------------ model
 
-ModeloDataset::ModeloDataset(Dataset& ds, std::vector<ColunaGrade> colunas, QObject* pai)
-    : QAbstractTableModel(pai), ds_(ds), colunas_(std::move(colunas)) {}
+ModeloDataset::ModeloDataset(Dataset& ds, std::vector<ColunaGrade> colunas, QObject* pai, ModoGrade modo)
+    : ModeloDataset(&ds, std::move(colunas), pai, modo) {}
+
+ModeloDataset::ModeloDataset(Dataset* ds, std::vector<ColunaGrade> colunas, QObject* pai, ModoGrade modo)
+    : QAbstractTableModel(pai), ds_(ds), colunas_(std::move(colunas)), modo_(modo) {}
+
+bool ModeloDataset::Ativo() const { return ds_ && ds_->Active(); }
+
+QString ModeloDataset::LeCelula(const ColunaGrade& c) const {
+  if (c.consulta) return c.consulta(*ds_);
+  auto f = ds_->FindField(c.campo);
+  return f ? Q(f->AsString()) : QString();
+}
 
 int ModeloDataset::rowCount(const QModelIndex& pai) const {
-  if (pai.isValid() || !ds_.Active()) return 0;
-  return ds_.RecordCount();
+  if (pai.isValid()) return 0;
+  if (modo_ == ModoGrade::Instantaneo) return static_cast<int>(instantaneo_.size());
+  return Ativo() ? ds_->RecordCount() : 0;
 }
 
 int ModeloDataset::columnCount(const QModelIndex& pai) const {
   return pai.isValid() ? 0 : static_cast<int>(colunas_.size());
 }
 
+QString ModeloDataset::Texto(int linha, int coluna) const {
+  if (linha < 0 || linha >= rowCount() || coluna < 0 || coluna >= columnCount()) return {};
+  if (modo_ == ModoGrade::Instantaneo) return instantaneo_[linha][coluna];
+  if (ds_->State() != EstadoDataset::Browse) return {};
+  Posicao p(*ds_);
+  ds_->SetRecNo(linha + 1);
+  return LeCelula(colunas_[coluna]);
+}
+
 QVariant ModeloDataset::data(const QModelIndex& i, int papel) const {
-  if (!i.isValid() || !ds_.Active() || i.row() >= ds_.RecordCount()) return {};
+  if (!i.isValid() || i.row() >= rowCount()) return {};
   const ColunaGrade& c = colunas_[i.column()];
   switch (papel) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-      if (ds_.State() != EstadoDataset::Browse) return {};
-      Posicao p(ds_);
-      ds_.SetRecNo(i.row() + 1);
-      if (c.consulta) return c.consulta(ds_);
-      auto f = ds_.FindField(c.campo);
-      return f ? Q(f->AsString()) : QString();
+      if (modo_ == ModoGrade::Vivo && ds_->State() != EstadoDataset::Browse) return {};
+      return Texto(i.row(), i.column());
     }
     case Qt::BackgroundRole: {
       if (fundoLinha) {
@@ -107,20 +123,40 @@ Qt::ItemFlags ModeloDataset::flags(const QModelIndex& i) const {
 
 bool ModeloDataset::setData(const QModelIndex& i, const QVariant& v, int papel) {
   if (papel != Qt::EditRole || !i.isValid() || !colunas_[i.column()].editavel || !aoEditar) return false;
-  if (!ds_.Active() || i.row() >= ds_.RecordCount()) return false;
-  ds_.SetRecNo(i.row() + 1);
+  if (modo_ != ModoGrade::Vivo || !Ativo() || i.row() >= ds_->RecordCount()) return false;
+  ds_->SetRecNo(i.row() + 1);
+  celulaEditada_ = i;
   try {
     aoEditar(i.column(), v.toString().toStdString());
   } catch (const std::exception& e) {
-    if (ds_.State() != EstadoDataset::Browse) ds_.Cancel();
-    MostraMensagem(nullptr, e.what(), "Erro", Icone::Erro);
+    if (ds_->State() != EstadoDataset::Browse) ds_->Cancel();
+    MensagemDaCelula(e.what(), "Erro", Icone::Erro);
   }
+  celulaEditada_ = QModelIndex();
   emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
   return true;
 }
 
+void ModeloDataset::MensagemDaCelula(const std::string& texto, const std::string& titulo, Icone icone) {
+  const QModelIndex celula = celulaEditada_;
+  MostraMensagem(qobject_cast<QWidget*>(QObject::parent()), texto, titulo, icone);
+  if (celula.isValid()) emit CelulaAvisada(celula);
+}
+
 void ModeloDataset::Recarrega() {
   beginResetModel();
+  if (modo_ == ModoGrade::Instantaneo) {
+    instantaneo_.clear();
+    if (Ativo() && ds_->State() == EstadoDataset::Browse && !ds_->IsEmpty()) {
+      Posicao p(*ds_);
+      for (ds_->First(); !ds_->Eof(); ds_->Next()) {
+        std::vector<QString> linha;
+        linha.reserve(colunas_.size());
+        for (const auto& c : colunas_) linha.push_back(LeCelula(c));
+        instantaneo_.push_back(std::move(linha));
+      }
+    }
+  }
   endResetModel();
 }
 
@@ -141,11 +177,26 @@ GradeDataset::GradeDataset(Dataset& ds, ModeloDataset* modelo, QWidget* pai)
   setEditTriggers(algumaEditavel ? QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                                        QAbstractItemView::EditKeyPressed
                                  : QAbstractItemView::NoEditTriggers);
+  connect(modelo_, &ModeloDataset::CelulaAvisada, this, &GradeDataset::VoltaParaCelula);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& atual, const QModelIndex&) {
-            if (atual.isValid() && ds_.Active() && atual.row() < ds_.RecordCount() && ds_.RecNo() != atual.row() + 1)
+            if (atual.isValid() && ds_.Active() && ds_.State() == EstadoDataset::Browse &&
+                atual.row() < ds_.RecordCount() && ds_.RecNo() != atual.row() + 1)
               ds_.SetRecNo(atual.row() + 1);
           });
+}
+
+void GradeDataset::VoltaParaCelula(const QModelIndex& celula) {
+  auto volta = [this, linha = celula.row(), coluna = celula.column()] {
+    if (linha >= model()->rowCount()) return;
+    setCurrentIndex(model()->index(linha, coluna));
+    if (QWidget* janela = window()) janela->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+  };
+  volta();
+  // A box that closes hands the focus back only once its window is active again: the cell
+  // takes it then as well.
+  QTimer::singleShot(0, this, volta);
 }
 
 void GradeDataset::Atualiza() {
@@ -167,6 +218,23 @@ void GradeDataset::EncerraEdicao() {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
+}
+
+void GradeDataset::GaranteTitulos() {
+  QHeaderView* h = horizontalHeader();
+  const int ultima = modelo_->columnCount() - 1;
+  for (int c = 0; c <= ultima; ++c) {
+    QFont f = h->font();
+    if (modelo_->Colunas()[c].tituloNegrito) f.setBold(true);
+    const int minimo = QFontMetrics(f).horizontalAdvance(modelo_->Colunas()[c].titulo) + 24;
+    if (h->sectionSize(c) < minimo && !(c == ultima && h->stretchLastSection())) setColumnWidth(c, minimo);
+    if (c == ultima && h->stretchLastSection()) h->setMinimumSectionSize(std::min(minimo, 60));
+  }
+}
+
+void GradeDataset::DescartaEdicao() {
+  if (state() != QAbstractItemView::EditingState) return;
+  if (QWidget* editor = indexWidget(currentIndex())) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void GradeDataset::keyPressEvent(QKeyEvent* e) {
@@ -192,7 +260,7 @@ QWidget* DelegadoTeclas::createEditor(QWidget* pai, const QStyleOptionViewItem&,
 }
 
 bool DelegadoTeclas::eventFilter(QObject* o, QEvent* e) {
-  // Esc while a cell is edited undoes the cell; it does not reach the window's Cancelar.
+  // Esc while a cell is edited undoes the cell; it does not reach the window's own Esc.
   if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
     e->accept();
     return true;
@@ -218,48 +286,6 @@ char CaractereTecla(const QKeyEvent* e) {
   if (q.unicode() < 32) return 0;
   // Characters outside ASCII arrive as a printable stand-in that no rule accepts.
   return q.unicode() < 128 ? static_cast<char>(q.unicode()) : '\x7f';
-}
-
-QLabel* BarraTitulo(const QString& texto, QWidget* pai) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QStringLiteral("Titulo"));
-  l->setMinimumHeight(34);
-  l->setStyleSheet(QStringLiteral(
-      "#Titulo { color: white; font-size: 14pt; font-weight: bold; padding-left: 8px;"
-      " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(0,70,100), stop:1 rgb(0,128,128)); }"));
-  return l;
-}
-
-void FechaJanela(QWidget* janela) {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget())) {
-    sub->close();   // frees the frame and the window in it
-    return;
-  }
-  janela->setAttribute(Qt::WA_DeleteOnClose);
-  janela->close();
-}
-
-
-void MostraGravacao(QWidget* pai, const ResultadoGravacao& r) {
-  if (!r.erro.empty()) {
-    MostraMensagem(pai, r.erro, "", Icone::Nenhum);
-    return;
-  }
-  for (const auto& m : r.recusas)
-    if (MostraTrata_Erro(m)) return;
-  if (r.confirmada) MostraMensagem(pai, "Alteração Salva Com Sucesso!", "", Icone::Nenhum);
-}
-
-void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro) {
-  if (r.confirmada) {
-    MostraMensagem(pai, "Salvo com sucesso!", "", Icone::Informacao);
-    return;
-  }
-  if (trataErro)
-    for (const auto& m : r.recusas)
-      if (MostraTrata_Erro(m)) return;
-  if (!r.erro.empty()) MostraMensagem(pai, r.erro, "Erro", Icone::Erro);
-  MostraMensagem(pai, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
 }
 
 }  // namespace gerador

@@ -1,17 +1,16 @@
 #pragma once
-// Data-bound controls over a client dataset of the data module, the read and edit modes of
-// a window's controls, and a grid model over a dataset's rows.
+// Data-bound controls over a client dataset of the data module, and the read and edit
+// modes of a window's controls.
 //
 // A bound control shows its field at the dataset's current record (Carrega) and writes what
 // the user types straight into the record, putting the dataset in edit state first, as the
 // user expects of a data-bound edit. Texts typed programmatically (setText) are not written.
-#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "data/dataset.h"
 
@@ -60,7 +59,9 @@ class DBEdit : public QLineEdit, public ControleDados {
   bool maiusculas_ = false;
 };
 
-// A data-bound date edit with a calendar; an empty date shows blank.
+// A data-bound date edit with a calendar; an empty date shows blank. Typing into an empty
+// date starts it afresh: "15032012" or "15/03/2012" give 15/03/2012; its calendar opens at
+// the working year. Delete empties a date.
 class DBDateEdit : public QDateEdit, public ControleDados {
   Q_OBJECT
  public:
@@ -68,13 +69,19 @@ class DBDateEdit : public QDateEdit, public ControleDados {
   void Carrega() override;
   // An empty date.
   void Limpa();
+  bool Vazia() const { return date() == minimumDate(); }
+  // The working year (0 or none: the current year), for an empty date's typing and calendar.
+  void DefineAnoTrabalho(std::function<int()> ano) { anoTrabalho_ = std::move(ano); }
+  int AnoTrabalho() const;
 
  protected:
-  // Delete empties the date.
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void Alterada(QDate d);
+  std::function<int()> anoTrabalho_;
+  bool avancou_ = false;   // the last digit filled its part and moved to the next
 };
 
 // A data-bound drop-down list of fixed choices (no typing).
@@ -97,28 +104,5 @@ void DefineTag(QObject* o, int tag);
 // check boxes and tool buttons; grids by their tag; buttons by their name and tag.
 void Bloqueia_Campos(QWidget* janela);
 void Desbloqueia_Campos(QWidget* janela);
-
-// Grid model over some fields of a dataset. The rows are read when the model is reset
-// (Recarrega), with the dataset in browse state; row colours alternate by record number.
-class ModeloGradeEntidades : public QAbstractTableModel {
-  Q_OBJECT
- public:
-  struct Coluna {
-    std::string campo;
-    QString titulo;
-  };
-  ModeloGradeEntidades(Dataset* ds, std::vector<Coluna> colunas, QObject* pai = nullptr);
-  void Recarrega();
-
-  int rowCount(const QModelIndex& = {}) const override;
-  int columnCount(const QModelIndex& = {}) const override;
-  QVariant data(const QModelIndex& i, int papel) const override;
-  QVariant headerData(int secao, Qt::Orientation o, int papel) const override;
-
- private:
-  Dataset* ds_;
-  std::vector<Coluna> colunas_;
-  std::vector<std::vector<QString>> linhas_;
-};
 
 }  // namespace gerador
