@@ -5,7 +5,8 @@
 //
 //   bench_mensal [COMMITMENTS]      builds both municipalities (60,000 and a quarter by
 //                                   default) in a temporary folder and prints the table
-//   bench_mensal --mede FOLDER      measures one municipality built by constroi_municipio
+//   bench_mensal --mede FOLDER [N]  measures one municipality built by constroi_municipio (best
+//                                   of N runs, 3 by default)
 //
 // Each size is built and measured in processes of its own, so that the peak memory is that
 // of the generation alone.
@@ -206,7 +207,7 @@ double Executa(TDM& dm, const std::string& saida, Silenciosa& ui, std::map<std::
   return Ms(t0, Relogio::now());
 }
 
-int Mede(const std::string& pastaBase) {
+int Mede(const std::string& pastaBase, int vezes) {
   std::string pasta = pastaBase;
   if (pasta.back() != '/') pasta += '/';
   Configuracao::DefineArquivo(pasta + "tavo.ini");
@@ -221,7 +222,6 @@ int Mede(const std::string& pastaBase) {
     Executa(dm, saida, aquece, &sqls);  // warms the page cache and captures the queries
     for (const auto& [arquivo, l] : aquece.linhas) m.linhas[arquivo] = l;
     Piso piso(pasta + "ARQ2012/TAVO2012.FDB");
-    const int vezes = 3;
     m.total = 1e300;
     m.totalPiso = 1e300;
     for (int i = 0; i < vezes; ++i) {
@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
   int rc = 0;
   try {
     if (argc >= 3 && std::string(argv[1]) == "--mede")
-      rc = Mede(argv[2]);
+      rc = Mede(argv[2], argc >= 4 ? std::stoi(argv[3]) : 3);
     else
       rc = Completo(argc >= 2 ? std::stoi(argv[1]) : 60000);
   } catch (const std::exception& e) {

@@ -45,11 +45,23 @@ inline const char* const kClassificacao =
 
 inline std::string N(long long v) { return std::to_string(v); }
 
-// Builds the database file `banco` (which must not exist).
-inline void ConstroiMunicipio(const std::string& banco, int empenhos) {
+// Drops every index that no constraint owns (the schema declares primary keys and no foreign
+// keys, so only the primary keys' indexes remain): the indexes the schema adds for the demo and
+// the tests are not in a municipality's own database, and the generation must not need them.
+inline void RemoveIndicesDoEsquema(Conexao& c) {
+  const ResultadoConsulta r = c.Consulta(
+      "select trim(i.rdb$index_name) from rdb$indices i where coalesce(i.rdb$system_flag, 0) = 0 "
+      "and not exists (select 1 from rdb$relation_constraints k where k.rdb$index_name = i.rdb$index_name)");
+  for (const Linha& l : r.linhas) c.Executa("drop index " + *l[0].Texto());
+}
+
+// Builds the database file `banco` (which must not exist). Without `indicesDoEsquema`, with
+// the tables' primary keys only, as a municipality's database may be.
+inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indicesDoEsquema = false) {
   CriaBancoDoEsquema(banco, kBaseSintetica);
   Conexao c;
   c.Abre(ParametrosLocais(banco));
+  if (!indicesDoEsquema) RemoveIndicesDoEsquema(c);
 
   const int n = empenhos;
   const int fichas = std::max(50, n / 100);

@@ -2,9 +2,13 @@
 // in the month with its balances, movements and the revenue it received) and CAIXA.CSV (the
 // same for the cash accounts taken together). CTB first numbers the bank accounts in the
 // relationship table and stores each account's code in descon; CAIXA uses those codes.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "data/texto.h"
+#include "generation/agencia_conta.h"
 #include "generation/comum.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
@@ -74,32 +78,15 @@ std::string NoMes(const std::string& coluna, const std::string& mes) {
   return coluna + " >= " + PrimeiroDia(mes) + " and " + coluna + " < dateadd(1 month to " + PrimeiroDia(mes) + ")";
 }
 
-// An account or agency number and its check digit.
-struct Numero {
-  std::string numero, digito;
-};
-
-// With a hyphen: the digits before the first one and the one character after it.
-// Otherwise the digits of all but the last character and that last character in upper case.
-Numero SeparaConta(const std::string& texto) {
-  const size_t hifen = texto.find('-');
-  if (hifen != std::string::npos)
-    return {Somente_Numeros(texto.substr(0, hifen)), PrimeirosCaracteres(texto.substr(hifen + 1), 1)};
-  const size_t n = ContaCaracteres(texto);
-  if (n == 0) return {};
-  return {Somente_Numeros(PrimeirosCaracteres(texto, n - 1)), MaiusculasAscii(SubCaracteres(texto, n - 1, 1))};
-}
-
-// An agency: with a hyphen as an account; otherwise as stored, without check digit.
-Numero SeparaAgencia(const std::string& texto) {
-  const size_t hifen = texto.find('-');
-  if (hifen != std::string::npos)
-    return {Somente_Numeros(texto.substr(0, hifen)), PrimeirosCaracteres(texto.substr(hifen + 1), 1)};
-  return {texto, ""};
-}
-
 // A balance keeps its sign: -12.5 gives "-1250".
-std::string Saldo(GeraTxt& g, const Campo& c) { return Numeros_e_Sinal(Formata_Valor(2, RealOuZero(g, c))); }
+std::string Saldo(double valor) { return Numeros_e_Sinal(Formata_Valor(2, valor)); }
+std::string Saldo(GeraTxt& g, const Campo& c) { return Saldo(RealOuZero(g, c)); }
+
+// A text without its trailing blanks, as the database compares texts.
+std::string SemBrancosFinais(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
 
 // Narrows `ds` to the rows of one account code (an integer column).
 void FiltraConta(Dataset& ds, const Campo& codigo) {
@@ -155,30 +142,40 @@ void GeraTxt::AMCTB() {
   const std::string& mes = mesReferencia;
   const std::string primeiroDia = PrimeiroDia(mes);
 
-  // Balances sum the ledger of every account of the same identity (the same code) in the
-  // working year: the opening one before the month (in January, the entries of 1 January),
-  // the closing one up to the end of the month.
-  const std::string razao =
-      "select sum(cast(coalesce(z.credi, 0) as numeric(14,2))) - sum(cast(coalesce(z.debit, 0) as numeric(14,2))) "
-      "from ordcai z inner join descon y on y.conta = z.conta inner join tabempresa w on w.empresa = y.empresa "
-      "where y.cod_relacionamento_tce = d.cod_relacionamento_tce and z.dtlan >= " + std::string(kInicioAno) + " and ";
+  // Balances sum the ledger of every account of the same identity (the same code, of any
+  // entity) in the working year: the opening one before the month (in January, the entries of
+  // 1 January), the closing one up to the end of the month. One grouped pass over the year's
+  // ledger gives every code's two balances.
   const std::string inicial = mes == "01" ? "z.dtlan = " + std::string(kInicioAno) : "z.dtlan < " + primeiroDia;
-  const std::string final = "z.dtlan < dateadd(1 month to " + primeiroDia + ")";
+  auto soma = [](const std::string& coluna, const std::string& condicao) {
+    const std::string valor = "cast(coalesce(z." + coluna + ", 0) as numeric(14,2))";
+    return "sum(" + (condicao.empty() ? valor : "case when " + condicao + " then " + valor + " else 0 end") + ")";
+  };
+  Dataset& saldos = DM.cds_aux6;
+  saldos.SetCommandText(
+      "select y.cod_relacionamento_tce as CODREDUZIDO, " + soma("credi", inicial) + " - " + soma("debit", inicial) +
+      " as saldoinicial, " + soma("credi", "") + " - " + soma("debit", "") + " as saldofinal "
+      "from ordcai z inner join descon y on y.conta = z.conta inner join tabempresa w on w.empresa = y.empresa "
+      "where z.dtlan >= " + std::string(kInicioAno) + " and z.dtlan < dateadd(1 month to " + primeiroDia + ") "
+      "and y.cod_relacionamento_tce is not null group by 1");
 
-  // The accounts of the entity not closed before the month; the closing date is written in
-  // the month of the closing only.
+  // The full name of an account number is that of its account with the lowest internal
+  // number (texts compared as the database compares them, trailing blanks aside).
+  Dataset& nomes = DM.cds_rec;
+  nomes.SetCommandText("select d.contac, d.nome_completo from descon d where d.contac is not null order by d.contac, d.conta");
+
+  // The accounts of the entity not closed before the month, each code's accounts together
+  // from the lowest internal number; the closing date is written in the month of the closing
+  // only.
   Dataset& contas = DM.cds_aux;
   const std::string consulta =
-      "SELECT distinct '10' AS TIPOREGISTRO, D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, te.CODAUDESP as codorgao, "
+      "SELECT '10' AS TIPOREGISTRO, D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, d.conta, te.CODAUDESP as codorgao, "
       "D.BANCO AS BANCO, D.AGENCIA as agencia, d.contac as contabancaria, "
       "case when d.balco like '3114%' then '02' else '01' end as tipoconta, " + TipoRecurso("d") + " AS TIPORECURSO, "
-      "(select first 1 dd.nome_completo from descon dd where dd.contac = d.contac order by dd.conta) AS DESCCONTABANCARIA, "
-      "coalesce((" + razao + inicial + "), 0) as saldoinicial, "
-      "coalesce((" + razao + final + "), 0) as saldofinal, "
       "case when d.DATA_ENCERRA < dateadd(1 month to " + primeiroDia + ") then d.DATA_ENCERRA end as dataencerramento "
       "FROM DESCON D LEFT JOIN TABEMPRESA TE ON (TE.EMPRESA = D.EMPRESA) "
       "where D.EMPRESA = '" + entidade + "' and d.balco not like '3111%' "
-      "and (d.data_encerra is null or d.data_encerra >= " + primeiroDia + ") order by 2, 6";
+      "and (d.data_encerra is null or d.data_encerra >= " + primeiroDia + ") order by 2, 3";
 
   auto doMes = [&](const std::string& alias) { return NoMes(alias + ".dtlan", mes); };
   const std::string naoCaixa = " not in (select conta from descon where BALCO like '3111%')";
@@ -241,21 +238,69 @@ void GeraTxt::AMCTB() {
   receitas.SetCommandText(ConsultaReceitas(false, mes, entidade));
 
   const std::string dica = Dica(kDicaConta, cliente.nome);
+
+  struct Saldos {
+    double inicial = 0, final = 0;
+  };
+  std::unordered_map<int64_t, Saldos> saldosDoCodigo;
+  std::unordered_map<std::string, std::string> nomeDaConta;
+  bool leuFilhos = false;
+  auto leFilhos = [&] {
+    leuFilhos = true;
+    saldos.Open();
+    CamposDe cs(saldos);
+    for (saldos.First(); !saldos.Eof(); saldos.Next())
+      saldosDoCodigo[cs("CODREDUZIDO").AsInteger()] = {RealOuZero(*this, cs("saldoinicial")),
+                                                      RealOuZero(*this, cs("saldofinal"))};
+    saldos.Close();
+    nomes.Open();
+    CamposDe cn(nomes);
+    for (nomes.First(); !nomes.Eof(); nomes.Next())
+      nomeDaConta.emplace(SemBrancosFinais(cn("contac").AsString()), cn("nome_completo").AsString());
+    nomes.Close();
+  };
+
+  // One record 10 per code: the first account of the code gives the line; another account
+  // of the code whose line would differ (another kind of account, another closing) is logged.
   CamposDe cc(contas), cm(movimentos), cr(receitas);
+  bool temCodigo = false;
+  std::string codigoAnterior, primeiraConta;
+  std::vector<std::string> linhaDoCodigo;
   GeraRegistros(contas, consulta, [&] {
+    if (!leuFilhos) leFilhos();
     const std::string codigo = Somente_Numeros(cc("CODREDUZIDO").AsString());
     const std::string conta = cc("contabancaria").AsString();
     const std::string banco = cc("BANCO").AsString();
-    const Numero agencia = SeparaAgencia(cc("agencia").AsString());
-    const Numero numero = SeparaConta(conta);
+    const NumeroEDigito agencia = SeparaAgencia(cc("agencia").AsString(), PartesVazias::Vazias);
+    const NumeroEDigito numero = SeparaConta(conta, PartesVazias::Vazias);
+    const std::string encerramento = Data8(cc("dataencerramento"));
+    const Saldos s = cc("CODREDUZIDO").IsNull() ? Saldos{} : saldosDoCodigo[cc("CODREDUZIDO").AsInteger()];
+    const auto nome = nomeDaConta.find(SemBrancosFinais(conta));
+    std::vector<std::string> linha{
+        "10", codigo, CodigoOrgao(cc("codorgao")), banco, agencia.numero, OuBranco(agencia.digito), numero.numero,
+        numero.digito, cc("tipoconta").AsString(), cc("TIPORECURSO").AsString(),
+        Corta(LimpaTexto(nome == nomeDaConta.end() ? std::string() : nome->second), 50), Saldo(s.inicial),
+        Saldo(s.final), encerramento.empty() ? "  " : encerramento};
+    if (temCodigo && codigo == codigoAnterior) {
+      if (linha == linhaDoCodigo) return;
+      const std::string diferenca = linha[8] != linhaDoCodigo[8]
+                                        ? "OUTRO TIPO DE CONTA (" + linha[8] + " EM VEZ DE " + linhaDoCodigo[8] + ")"
+                                        : "OUTROS DADOS";
+      Log(kArquivoLogCtb,
+          "A CONTA " + cc("conta").AsString() + " TEM O MESMO BANCO, AGÊNCIA, NÚMERO E TIPO DE RECURSO DA CONTA " +
+              primeiraConta + " (CÓDIGO " + codigo + ") E " + diferenca +
+              ": O CÓDIGO FOI INFORMADO UMA VEZ, COM OS DADOS DA CONTA " + primeiraConta + ". ",
+          cliente.registro, dica);
+      return;
+    }
+    temCodigo = true;
+    codigoAnterior = codigo;
+    primeiraConta = cc("conta").AsString();
+    linhaDoCodigo = linha;
     if (banco.empty()) Log(kArquivoLogCtb, "BANCO DA CONTA: " + conta + " NÃO INFORMADO. ", cliente.registro, dica);
     if (agencia.numero.empty())
       Log(kArquivoLogCtb, "AGENCIA DA CONTA: " + conta + " NÃO INFORMADO. ", cliente.registro, dica);
-    const std::string encerramento = Data8(cc("dataencerramento"));
-    EscreveLinha({"10", codigo, CodigoOrgao(cc("codorgao")), banco, agencia.numero, OuBranco(agencia.digito),
-                  numero.numero, numero.digito, cc("tipoconta").AsString(), cc("TIPORECURSO").AsString(),
-                  Corta(LimpaTexto(cc("DESCCONTABANCARIA").AsString()), 50), Saldo(*this, cc("saldoinicial")),
-                  Saldo(*this, cc("saldofinal")), encerramento.empty() ? "  " : encerramento});
+    EscreveLinha(linha);
 
     if (!movimentos.Active()) movimentos.Open();
     FiltraConta(movimentos, cc("CODREDUZIDO"));
@@ -263,7 +308,7 @@ void GeraTxt::AMCTB() {
       if (Cancelado()) return;
       const std::string tipo = cm("TIPOMOVIMENTO").AsString();
       const std::string entradaSaida = cm("TIPOENTRSAIDA").AsString();
-      const Numero outra = SeparaConta(cm("contactransf").AsString());
+      const NumeroEDigito outra = SeparaConta(cm("contactransf").AsString(), PartesVazias::Vazias);
       EscreveLinha({"11", codigo, tipo, entradaSaida, Valor2(RealOuZero(*this, cm("valorentrsaida"))), OuBranco(outra.numero),
                     OuBranco(outra.digito)});
       if (tipo != "1" || (entradaSaida != "01" && entradaSaida != "02")) continue;
@@ -355,7 +400,7 @@ void GeraTxt::AMCAIXA() {
       if (Cancelado()) return;
       const std::string tipo = cm("TIPOMOVIMENTO").AsString();
       const std::string entradaSaida = cm("TIPOENTRSAIDA").AsString();
-      const Numero outra = SeparaConta(cm("contactransf").AsString());
+      const NumeroEDigito outra = SeparaConta(cm("contactransf").AsString(), PartesVazias::Vazias);
       auto ouDois = [](const std::string& s) { return s.empty() ? std::string("  ") : s; };
       EscreveLinha({"11", Somente_Numeros(cm("CODREDUZIDO").AsString()), tipo, entradaSaida,
                     entradaSaida == "10" ? LimpaTexto(cm("descr").AsString()) : " ",
