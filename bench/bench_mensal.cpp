@@ -133,9 +133,10 @@ std::vector<Dataset*> ConsultasDoArquivo(TDM& dm, const std::string& arquivo) {
   if (arquivo == "REC.CSV" || arquivo == "LQD.CSV" || arquivo == "ALQ.CSV") return {&dm.cds_aux, &dm.cds_aux2};
   if (arquivo == "LAO.CSV" || arquivo == "EMP.CSV") return {&dm.cds_aux, &dm.cds_aux3};
   if (arquivo == "AOC.CSV" || arquivo == "ANL.CSV") return {&dm.cds_aux};
-  if (arquivo == "OPS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4};
-  if (arquivo == "AOP.CSV" || arquivo == "EXT.CSV") return {&dm.cds_aux};
-  if (arquivo == "CTB.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
+  if (arquivo == "OPS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4, &dm.cds_aux5};
+  if (arquivo == "AOP.CSV") return {&dm.cds_aux, &dm.cds_aux2};
+  if (arquivo == "EXT.CSV") return {&dm.cds_aux};
+  if (arquivo == "CTB.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux6, &dm.cds_rec};
   if (arquivo == "CAIXA.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
   if (arquivo == "RSP.CSV") return {&dm.cds_aux, &dm.cds_aux2};
   if (arquivo == "CONTRATOS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4, &dm.cds_aux5};

@@ -14,6 +14,7 @@
 
 #include "generation/agencia_conta.h"
 #include "generation/comum.h"
+#include "generation/elementos_despesa.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
 
@@ -98,11 +99,6 @@ const char* const kConsultaAntecipados =
     "dp.catec like '3.1.%' and dd.EMPRESA = {entidade} and EXTRACT (MONTH from ds.DATAE)= {mes} and "
     "EXTRACT (year from ds.datae)=(select mexer from cadcli) order by 2";
 
-// The court's code of each expense element (CATEC) of the mapping, in key order.
-const char* const kConsultaElementos =
-    "select t.CATEC, t.COD_TCE from tabcatec t where t.CATEC is not null "
-    "order by t.CATEGORIA, t.GRUPO, t.MODALIDADE, t.ELEMENTO, t.DESDOBRO";
-
 // A query text with the entity and the month written in.
 std::string Preenche(std::string texto, const std::string& entidade, const std::string& mes) {
   for (const auto& [marca, valor] : {std::pair<std::string, const std::string&>{"{entidade}", entidade},
@@ -113,19 +109,6 @@ std::string Preenche(std::string texto, const std::string& entidade, const std::
 }
 
 int64_t Centavos(double valor) { return std::llround(valor * 100.0); }
-
-// A text without its trailing blanks, as the database compares texts.
-std::string SemBrancosFinais(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The court's codes of an expense element of the mapping: the first row's in key order
-// is the one written; the others make the mapping ambiguous.
-struct CodigosDoElemento {
-  std::vector<std::string> codigos;
-  bool logado = false;
-};
 
 }  // namespace
 
@@ -142,8 +125,6 @@ void GeraTxt::AMOPS() {
   retencoes.SetCommandText(Preenche(kConsultaRetencoes, entidade, mesReferencia));
   Dataset& antecipados = DM.cds_aux4;
   antecipados.SetCommandText(Preenche(kConsultaAntecipados, entidade, mesReferencia));
-  Dataset& elementos = DM.cds_aux5;
-  elementos.SetCommandText(kConsultaElementos);
 
   const std::string dicaCredor =
       Dica("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO. \rENTIDADE:  ", cliente.nome);
@@ -162,36 +143,8 @@ void GeraTxt::AMOPS() {
   CamposDe co(ops), cd(documentos), cr(retencoes), ca(antecipados);
   for (ops.First(); !ops.Eof(); ops.Next()) linhasDaOrdem[co("CODREDUZIDOOP").AsString()].push_back(ops.RecNo());
   ops.First();
-  // The earlier classification's element by its CATEC, read once from the mapping; an
-  // element mapped twice is logged once, with the code written.
-  std::map<std::string, CodigosDoElemento> codigosDoElemento;
-  bool leuElementos = false;
-  auto elementoAnterior = [&]() -> std::string {
-    if (co("catec_anterior").IsNull()) return {};
-    if (!leuElementos) {
-      leuElementos = true;
-      elementos.Open();
-      CamposDe ce(elementos);
-      for (elementos.First(); !elementos.Eof(); elementos.Next())
-        codigosDoElemento[SemBrancosFinais(ce("CATEC").AsString())].codigos.push_back(ce("COD_TCE").AsString());
-      elementos.Close();
-    }
-    const std::string catec = co("catec_anterior").AsString();
-    auto it = codigosDoElemento.find(SemBrancosFinais(catec));
-    if (it == codigosDoElemento.end()) return {};
-    CodigosDoElemento& e = it->second;
-    if (e.codigos.size() > 1 && !e.logado) {
-      e.logado = true;
-      std::string lista;
-      for (const auto& c : e.codigos) lista += (lista.empty() ? "" : ", ") + c;
-      Log("OPS",
-          "O ELEMENTO DE DESPESA " + catec + " ESTÁ RELACIONADO A MAIS DE UM CÓDIGO DO TCE (" + lista +
-              "): INFORMADO O CÓDIGO " + e.codigos.front() + ". ",
-          cliente.registro, dicaElemento);
-    }
-    return e.codigos.front();
-  };
-
+  // The earlier classification's element by its CATEC, read once from the mapping.
+  ElementosDaDespesa elementos(*this, DM.cds_aux5, "OPS", cliente.registro, dicaElemento);
   std::set<std::string> escritas;
 
   auto texto = [&](const char* campo) { return co(campo).AsString(); };
@@ -230,7 +183,7 @@ void GeraTxt::AMOPS() {
     auto unidade = [&](const std::string& v) { return extra ? " " : OuBranco(v); };
     auto classificacao = [&](const char* campo) { return semClassificacao ? " " : OuBranco(texto(campo)); };
     const std::string anterior =
-        Somente_Numeros(texto("codlo_ant") + Corta(Somente_Numeros(texto("dotorig")), 13) + elementoAnterior());
+        Somente_Numeros(texto("codlo_ant") + Corta(Somente_Numeros(texto("dotorig")), 13) + elementos.Codigo(co("catec_anterior")));
 
     EscreveLinha({"10",
                   texto("CODREDUZIDOOP"),
