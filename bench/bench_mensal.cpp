@@ -192,6 +192,8 @@ double Executa(TDM& dm, const std::string& saida, Silenciosa& ui, std::map<std::
   GeraTxt g(dm, ui);
   ui.aoFechar = [&](const std::string& arquivo) {
     if (!sqls) return;
+    // The warm-up run tells how far it got (a file that takes minutes shows at once).
+    std::fprintf(stderr, "%s %.1f ms\n", arquivo.c_str(), ui.ms[arquivo]);
     auto& lista = (*sqls)[arquivo];
     lista.clear();
     for (Dataset* d : ConsultasDoArquivo(dm, arquivo))
@@ -221,6 +223,13 @@ int Mede(const std::string& pastaBase, int vezes) {
     std::map<std::string, std::vector<std::string>> sqls;
     Silenciosa aquece;
     Executa(dm, saida, aquece, &sqls);  // warms the page cache and captures the queries
+    {
+      // The captured queries, for isql (SET PLANONLY, SET STATS).
+      FILE* f = std::fopen((pasta + "consultas.sql").c_str(), "w");
+      for (const auto& [arquivo, lista] : sqls)
+        for (const auto& sql : lista) std::fprintf(f, "-- %s\n%s;\n", arquivo.c_str(), sql.c_str());
+      if (f) std::fclose(f);
+    }
     for (const auto& [arquivo, l] : aquece.linhas) m.linhas[arquivo] = l;
     Piso piso(pasta + "ARQ2012/TAVO2012.FDB");
     m.total = 1e300;

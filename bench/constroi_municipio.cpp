@@ -1,7 +1,8 @@
 // Builds the large synthetic municipality: constroi_municipio FOLDER [COMMITMENTS] [--indices]
 // Writes FOLDER/tavo.ini and FOLDER/ARQ2012/TAVO2012.FDB (60,000 commitments by default),
-// ready for a monthly run of entity 1, month 03. The tables keep their primary keys only;
-// --indices keeps the indexes the schema adds for the demo and the tests.
+// ready for a monthly run of entity 1, month 03. The tables have their primary keys and the
+// indexes of their foreign keys only; --indices keeps the indexes the schema adds for the
+// demo and the tests instead.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

@@ -78,6 +78,20 @@ std::string NoMes(const std::string& coluna, const std::string& mes) {
   return coluna + " >= " + PrimeiroDia(mes) + " and " + coluna + " < dateadd(1 month to " + PrimeiroDia(mes) + ")";
 }
 
+// An account column that names no cash account. Written as NOT EXISTS, which finds the
+// account by its key, and not as NOT IN, which the engine answers by reading every account
+// for each row; a NULL account stays out, as NOT IN leaves it.
+std::string ForaDoCaixa(const std::string& coluna) {
+  return " (" + coluna + " is not null and not exists (select 1 from descon cx where cx.conta = " + coluna +
+         " and cx.BALCO like '3111%')) ";
+}
+
+// A revenue allocation (column `ficha`) whose court code does not begin with 9, by its key.
+std::string FichaForaDasDeducoes(const std::string& ficha) {
+  return " (" + ficha + " is not null and not exists (select 1 from recdis rx where rx.ficha = " + ficha +
+         " and substring(rx.COD_TCE from 1 for 1) = '9')) ";
+}
+
 // A balance keeps its sign: -12.5 gives "-1250".
 std::string Saldo(double valor) { return Numeros_e_Sinal(Formata_Valor(2, valor)); }
 std::string Saldo(GeraTxt& g, const Campo& c) { return Saldo(RealOuZero(g, c)); }
@@ -111,8 +125,7 @@ bool ReceitaDoMovimento(const std::string& tipoMovimento, const std::string& ent
 // The revenue of the month by court code and deduction identifier, of the bank accounts or
 // (caixa) of the cash accounts, one row per account code.
 std::string ConsultaReceitas(bool caixa, const std::string& mes, const std::string& entidade) {
-  const std::string contas = std::string(caixa ? "r.conta in" : "r.conta not in") +
-                             " (select conta from descon where BALCO like '3111%')";
+  const std::string contas = caixa ? "r.conta in (select conta from descon where BALCO like '3111%')" : ForaDoCaixa("r.conta");
   auto parte = [&](const std::string& id, const std::string& condicao, const char* extra) {
     return "select '12' as tiporegistro, dc.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, cast('" + id +
            "' as varchar(2)) as identificadordeducao, rd.COD_TCE as rubrica, cast(sum(r.varec) as numeric(14,2)) as vlreceitacont "
@@ -178,7 +191,6 @@ void GeraTxt::AMCTB() {
       "and (d.data_encerra is null or d.data_encerra >= " + primeiroDia + ") order by 2, 3";
 
   auto doMes = [&](const std::string& alias) { return NoMes(alias + ".dtlan", mes); };
-  const std::string naoCaixa = " not in (select conta from descon where BALCO like '3111%')";
   const std::string vazios = "'' AS contactransf, '' as contatransf, '' as digverctcorrentetransf ";
   const std::string transferencia = " in ('1325', '1326', '1327', '1328')";
   Dataset& movimentos = DM.cds_aux2;
@@ -187,50 +199,50 @@ void GeraTxt::AMCTB() {
       "SELECT '11' AS TIPOREGISTRO, d.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
       "cast(sum(r.varec) as numeric(14,2)) as valorentrsaida, " + vazios +
       "FROM receit r left join descon d on (d.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
-      "where r.conta" + naoCaixa + " and rd.extra = 'N' and (rd.codre is null or substring(rd.codre from 1 for 4) not" +
+      "where" + ForaDoCaixa("r.conta") + "and rd.extra = 'N' and (rd.codre is null or substring(rd.codre from 1 for 4) not" +
       transferencia + ") and " + doMes("r") + " and rd.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       // Transfers received from other governments (1325 to 1328).
       "union all select '11', d.COD_RELACIONAMENTO_TCE, '1', '02', sum(cast(r.varec as numeric(14,2))), " + vazios +
       "FROM receit r left join recdis rd on (rd.ficha = r.ficha) left join descon d on (d.conta = r.conta) "
-      "where r.conta" + naoCaixa + " and rd.extra = 'N' and substring(rd.codre from 1 for 4)" + transferencia +
-      " and r.ficha not in (select recdis.ficha from recdis where substring(recdis.COD_TCE from 1 for 1) = '9') "
+      "where" + ForaDoCaixa("r.conta") + "and rd.extra = 'N' and substring(rd.codre from 1 for 4)" + transferencia +
+      " and" + FichaForaDasDeducoes("r.ficha") +
       "and r.varec > 0 and rd.EMPRESA = '" + entidade + "' and " + doMes("r") + " group by 2, 4, 1, 3, 6, 7, 8 "
       // Transfers in, per origin account.
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '03', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
       "(select descon.contac from descon where descon.conta = tr.contaorigem), tr.contaorigem, '' "
       "from transferencia tr left join descon dc on (dc.conta = tr.contadestino) "
-      "where " + doMes("tr") + " and tr.CONTADESTINO" + naoCaixa + " and dc.EMPRESA = '" + entidade +
+      "where " + doMes("tr") + " and" + ForaDoCaixa("tr.CONTADESTINO") + "and dc.EMPRESA = '" + entidade +
       "' group by 2, 4, 1, 3, 6, 7, 8 "
       // Transfers out, per destination account.
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '04', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
       "(select descon.contac from descon where descon.conta = tr.CONTADESTINO), tr.CONTADESTINO, '' "
       "from transferencia tr left join descon dc on (dc.conta = tr.contaorigem) "
-      "where " + doMes("tr") + " and tr.CONTAORIGEM" + naoCaixa + " and dc.EMPRESA = '" + entidade +
+      "where " + doMes("tr") + " and" + ForaDoCaixa("tr.CONTAORIGEM") + "and dc.EMPRESA = '" + entidade +
       "' group by 2, 4, 1, 3, 6, 7, 8 "
       // Payments of budget and carried-over commitments, and their reversals.
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '06', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios +
       "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
-      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      "left join descon dc on (dc.conta = rt.conta) where" + ForaDoCaixa("rt.conta") +
       " and (dd.balco is null or dd.balco like '3211%') and rt.valor > 0 and " + doMes("rt") + " and rt.EMPRESA = '" +
       entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '08', coalesce(sum(cast(rt.valor as numeric(14,2))) * -1, 0), " + vazios +
       "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
-      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      "left join descon dc on (dc.conta = rt.conta) where" + ForaDoCaixa("rt.conta") +
       " and (dd.balco is null or dd.balco like '3211%') and rt.valor < 0 and " + doMes("rt") + " and rt.EMPRESA = '" +
       entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       // Extra-budgetary payments and revenue.
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '10', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios +
       "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
-      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      "left join descon dc on (dc.conta = rt.conta) where" + ForaDoCaixa("rt.conta") +
       " and (dd.balco is not null and dd.balco not like '3211%') and rt.valor > 0 and " + doMes("rt") +
       " and rt.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       "union all SELECT '11', dc.COD_RELACIONAMENTO_TCE, '1', '10', cast(sum(r.varec) as numeric(14,2)), " + vazios +
       "FROM receit r left join descon dc on (dc.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
-      "where rd.extra = 'S' and r.conta" + naoCaixa + " and r.varec > 0 and " + doMes("r") + " and rd.EMPRESA = '" +
+      "where rd.extra = 'S' and" + ForaDoCaixa("r.conta") + "and r.varec > 0 and " + doMes("r") + " and rd.EMPRESA = '" +
       entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       "union all SELECT '11', dc.COD_RELACIONAMENTO_TCE, '2', '10', cast(sum(r.varec) as numeric(14,2)), " + vazios +
       "FROM receit r left join descon dc on (dc.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
-      "where rd.extra = 'S' and r.conta" + naoCaixa + " and r.varec < 0 and " + doMes("r") + " and rd.EMPRESA = '" +
+      "where rd.extra = 'S' and" + ForaDoCaixa("r.conta") + "and r.varec < 0 and " + doMes("r") + " and rd.EMPRESA = '" +
       entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       "order by 1, 2, 3, 4, 7");
 
@@ -355,17 +367,17 @@ void GeraTxt::AMCAIXA() {
       "cast(sum(r.varec) as numeric(14,2)) as valorentrsaida, " + vazios + descricao +
       "FROM receit r left join descon d on (d.conta = r.conta) inner join recdis rd on rd.ficha = r.ficha "
       "where r.conta" + caixa + " and rd.extra = 'N' and r.varec > 0 "
-      "and r.ficha not in (select recdis.ficha from recdis where substring(recdis.COD_TCE from 1 for 1) = '9') and " +
+      "and" + FichaForaDasDeducoes("r.ficha") + "and " +
       periodo("r") + " and rd.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '03', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
       "tr.contaorigem, (select descon.contac from descon where descon.conta = tr.contaorigem), '', '' "
       "from transferencia tr left join descon dc on (dc.conta = tr.contadestino) where " + periodo("tr") +
-      " and tr.contaorigem not" + caixa + " and tr.CONTADESTINO" + caixa + " and dc.EMPRESA = '" + entidade +
+      " and" + ForaDoCaixa("tr.contaorigem") + "and tr.CONTADESTINO" + caixa + " and dc.EMPRESA = '" + entidade +
       "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '04', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
       "tr.CONTAdestino, (select descon.contac from descon where descon.conta = tr.CONTAdestino), '', '' "
       "from transferencia tr left join descon dc on (dc.conta = tr.contaorigem) where " + periodo("tr") +
-      " and tr.CONTADESTINO not" + caixa + " and tr.CONTAORIGEM" + caixa + " and dc.EMPRESA = '" + entidade +
+      " and" + ForaDoCaixa("tr.CONTADESTINO") + "and tr.CONTAORIGEM" + caixa + " and dc.EMPRESA = '" + entidade +
       "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '06', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios + "'' "
       "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
