@@ -408,6 +408,10 @@ void GeraTxt::Cria_Arquivo(const std::string& nome, const std::string& descricao
   arquivo_ = std::fopen(caminho.c_str(), "wb");
   if (!arquivo_)
     throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + std::strerror(errno));
+  // Lines go to the disk in blocks and the rest at the close (Fechar_Arquivo, or the end of a
+  // cancelled run): a system call per line cost more than the line. The archive is packed
+  // from closed files only, so it never takes a partial one.
+  std::setvbuf(arquivo_, nullptr, _IOFBF, 1 << 16);
 }
 
 void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
@@ -430,7 +434,7 @@ void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
   }
   linha = Utf8ParaCp1252(linha);
   linha += "\r\n";
-  if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size() || std::fflush(arquivo_) != 0)
+  if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size())
     throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + std::strerror(errno));
   ++linhasDaExecucao_;
 }
@@ -614,6 +618,11 @@ std::string GeraTxt::LimpaTexto(const std::string& texto) {
 std::string GeraTxt::Corta(const std::string& texto, size_t n) { return PrimeirosCaracteres(texto, n); }
 
 std::string GeraTxt::OuBranco(const std::string& texto) { return texto.empty() ? " " : texto; }
+
+int GeraTxt::ContaLinhas(const Dataset& ds) {
+  const ResultadoConsulta r = DM.Conexao.Consulta("select count(*) from (" + ds.CommandText() + ")", ds.Params());
+  return static_cast<int>(r.linhas.at(0).at(0).Inteiro());
+}
 
 void GeraTxt::IniciaProgresso(int total) {
   progressoTotal_ = total > 0 ? total : 1;

@@ -88,7 +88,8 @@ class GeraTxt {
 
   // ---------------------------------------------------------------- CSV writer
   void Cria_Arquivo(const std::string& nome, const std::string& descricao);
-  // Writes one line: the fields joined by ";" and CR LF, in Windows-1252, flushed at once.
+  // Writes one line: the fields joined by ";" and CR LF, in Windows-1252 (on the disk in
+  // blocks; the file is whole once closed).
   void EscreveLinha(const std::vector<std::string>& campos);
   void Fechar_Arquivo(bool erro, bool temRegistros);
   // Lines of a text file minus one (0 for an empty file).
@@ -153,14 +154,33 @@ class GeraTxt {
     Conclui(false, temRegistros);
     return true;
   }
-  // Opens the main query on its first row and shows the bar with its row count; true when
-  // it has rows (the has-records flag).
+  // GeraRegistros over a main query read forward in pages of `kLinhasPorPagina` rows (see
+  // Dataset::SetPaginacao): for a generator that steps through its main query once, so
+  // that its rows are not all held at once. `ds` reads whole again afterwards.
+  static constexpr size_t kLinhasPorPagina = 1000;
+  template <class F>
+  bool GeraRegistrosPaginados(Dataset& ds, const std::string& consulta, F&& registro) {
+    struct Paginado {
+      Dataset& ds;
+      ~Paginado() {
+        ds.Close();
+        ds.SetPaginacao(0);
+      }
+    } paginado{ds};
+    ds.SetPaginacao(kLinhasPorPagina);
+    return GeraRegistros(ds, consulta, registro);
+  }
+  // Opens the main query on its first row and shows the bar with its row count (a paged
+  // query's rows counted by the database); true when it has rows (the has-records flag).
   bool AbreComProgresso(Dataset& ds) {
+    const int total = ds.Paginacao() > 0 ? ContaLinhas(ds) : -1;
     ds.Open();
     ds.First();
-    IniciaProgresso(ds.RecordCount());
-    return ds.RecordCount() > 0;
+    IniciaProgresso(total >= 0 ? total : ds.RecordCount());
+    return !ds.IsEmpty();
   }
+  // The rows the query of `ds` gives, counted by the database.
+  int ContaLinhas(const Dataset& ds);
   // Every row of the main query from the current one: `registro`, then the next row, one
   // step of the bar and pending events. False as soon as the run is cancelled, before a
   // row or after one (a child loop that sees the cancel just returns).

@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,9 +26,11 @@ namespace {
 
 // One line per order and distinct commitment, liquidation and classification: a share is
 // joined to the liquidation its payment step settles, never to every liquidation of the
-// commitment.
+// commitment. Read forward once, in pages.
 const char* const kConsultaOrdens =
-    "SELECT distinct '10' AS TIPOREGISTRO, RP.ORDPG AS CODREDUZIDOOP, case when dp.ELEMENTO='71' then "
+    "select q.*, min(q.linha) over (partition by q.CODREDUZIDOOP) as primeira, count(*) over () as total from "
+    "(select g.*, row_number() over (order by g.nroempenho, g.dtempenho, g.nroliquidacao, g.dtliquidacao) as linha "
+    "from (SELECT distinct '10' AS TIPOREGISTRO, RP.ORDPG AS CODREDUZIDOOP, case when dp.ELEMENTO='71' then "
     "'2' when dp.tpem ='EX' and dd.BALCO not like '3211%' then '3' when dd.balco like '3211%' and "
     "dd.RPROC = 'S' then '4' when dd.balco like '3211%' and dd.rproc = 'N' then '5' else '1' end as "
     "tipoop, rp.ORDPGSEQ as nroop, rp.DTLAN as dtemissaoop, te.CODAUDESP as codorgao, "
@@ -52,8 +53,10 @@ const char* const kConsultaOrdens =
     "(COALESCE(dd.foncodigo,dp.FRC)=fc.FONCODIGO) left join desfor df on(df.codif=dp.codif) left join "
     "ordpag op on (op.ORDPG=rp.ORDPG) where rp.valor>0 and op.comp='S' and rp.empresa = {entidade} and "
     "extract (MONTH from rp.dtlan)= '{mes}' and extract (year from rp.dtlan) = (select mexer from "
-    "cadcli) group by 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,22,23,24,25,26,27,28,29,30 "
-    "order by 8,9,10,11";
+    "cadcli) group by 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,22,23,24,25,26,27,28,29,30"
+    // The rows in the order of their commitment and liquidation (linha), each order's rows
+    // together from where its first one stands (primeira), and how many there are (total).
+    ") g) q order by primeira, linha";
 
 // Payment documents of the month's orders, one row per document (of one order and day in
 // the order of their kind and number).
@@ -135,17 +138,23 @@ void GeraTxt::AMOPS() {
   const std::string dicaElemento =
       Dica("VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ELEMENTO DA DESPESA \rENTIDADE:  ", cliente.nome);
 
-  const bool temRegistros = AbreComProgresso(ops);
-
-  // The rows of each order, so that an order paid for several commitments or liquidations
-  // is written as one block (its records 10, then its children) where its first row stands.
-  std::map<std::string, std::vector<int>> linhasDaOrdem;
-  CamposDe co(ops), cd(documentos), cr(retencoes), ca(antecipados);
-  for (ops.First(); !ops.Eof(); ops.Next()) linhasDaOrdem[co("CODREDUZIDOOP").AsString()].push_back(ops.RecNo());
+  // The main query read forward in pages (its rows are not all held at once); the bar's total
+  // comes with its first row.
+  struct Paginado {
+    Dataset& ds;
+    ~Paginado() {
+      ds.Close();
+      ds.SetPaginacao(0);
+    }
+  } paginado{ops};
+  ops.SetPaginacao(kLinhasPorPagina);
+  ops.Open();
   ops.First();
+  CamposDe co(ops), cd(documentos), cr(retencoes), ca(antecipados);
+  const bool temRegistros = !ops.IsEmpty();
+  IniciaProgresso(temRegistros ? static_cast<int>(co("total").AsInteger()) : 0);
   // The earlier classification's element by its CATEC, read once from the mapping.
   ElementosDaDespesa elementos(*this, DM.cds_aux5, "OPS", cliente.registro, dicaElemento);
-  std::set<std::string> escritas;
 
   auto texto = [&](const char* campo) { return co(campo).AsString(); };
 
@@ -263,22 +272,30 @@ void GeraTxt::AMOPS() {
     }
   };
 
-  const bool completo = Percorre(ops, [&] {
+  // An order's rows come together: its records 10, then its sources (11) and its children;
+  // a cancel asked for stops before the next order.
+  while (!ops.Eof()) {
+    if (Cancelado()) return;
     const std::string chave = texto("CODREDUZIDOOP");
-    if (!escritas.insert(chave).second) return;  // written with its order's first row
-    const int atual = ops.RecNo();
+    const std::string codigo = std::to_string(co("CODREDUZIDOOP").AsInteger());
     const std::string nroop = texto("nroop");
     const std::string nroempenho = texto("nroempenho");
     std::vector<Fonte> fontes;
-    for (int linha : linhasDaOrdem[chave]) {
-      ops.SetRecNo(linha);
+    int linhas = 0;
+    do {
       escreve10(fontes);
-    }
-    ops.SetRecNo(atual);
+      ops.Next();
+      ++linhas;
+    } while (!ops.Eof() && texto("CODREDUZIDOOP") == chave);
     for (const auto& f : fontes) EscreveLinha({"11", chave, f.codigo, Valor2(static_cast<double>(f.centavos) / 100.0)});
-    escreveFilhos(std::to_string(co("CODREDUZIDOOP").AsInteger()), nroop, nroempenho);
-  });
-  if (!completo) return;
+    escreveFilhos(codigo, nroop, nroempenho);
+    // One step of the bar per row of the order, with pending events.
+    for (int i = 0; i < linhas; ++i) {
+      AvancaProgresso();
+      ProcessaEventos();
+    }
+  }
+  if (Cancelado()) return;
   Conclui(false, temRegistros);
 }
 
