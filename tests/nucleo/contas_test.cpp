@@ -350,6 +350,38 @@ TEST_F(RestosTest, InventarioDeJaneiro) {
   EXPECT_EQ(ui_.Linha("RSP.CSV")->descricao, "RESTOS A PAGAR DE EXERCICIOS ANTERIORES");
 }
 
+// The mapping holds the earlier element 3.3.90.30.01 twice: each commitment is written once,
+// with the code of the row first in key order, and the mapping is logged once.
+class RestosElementoDuplicadoTest : public ExecucaoMensal {
+ protected:
+  RestosElementoDuplicadoTest()
+      : ExecucaoMensal(std::string(kRestos) +
+                       "INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, COD_TCE, CATEC) "
+                       "VALUES ('3', '3', '90', '30', '00', '33903000', '3.3.90.30.01');\n") {}
+};
+
+TEST_F(RestosElementoDuplicadoTest, InventarioComOPrimeiroCodigoSemLinhasRepetidas) {
+  g_.combobox_mes = "01 - Janeiro";
+  Executa();
+  EXPECT_EQ(Arquivo("RSP.CSV"),
+            Cp("10;301;02;02001041220002200133903000;55;01022011;2;12345678901;JOSÉ DA SILVA;25050;000;25050\r\n"
+               "11;301;;25050;000;25050\r\n"
+               "11;311;102;25050;000;25050\r\n"
+               "20;311;02;04122;55;01022011;2;12345678901;JOSÉ DA SILVA;2;1;15012012;5050;25050; ; \r\n"
+               "21;311;102;5050;25050\r\n"
+               "10;300;02;02001041220002200133903000;55;10052010;1;98765432000110;LIMPA, TUDO LTDA;100000;100000;000\r\n"
+               "11;300;100;100000;100000;000\r\n"
+               "10;302;02;1030100202010;60;01062011; ; ;ASSOCIAÇÃO SEM TIPO;8000;8000;000\r\n"
+               "11;302;102;8000;8000;000\r\n"));
+  const EntradaLog duplicado{
+      "RSP", 1,
+      "O ELEMENTO DE DESPESA 3.3.90.30.01 ESTÁ RELACIONADO A MAIS DE UM CÓDIGO DO TCE (33903000, 33903001): "
+      "INFORMADO O CÓDIGO 33903000. ",
+      "VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ELEMENTO DA DESPESA \rENTIDADE:  PREFEITURA DE TESTE"};
+  EXPECT_EQ(Log("RSP"), (std::vector<EntradaLog>{kSemFonte, duplicado}));
+  EXPECT_EQ(Status("RSP.CSV").imagem, ImagemStatus::Sucesso);
+}
+
 TEST_F(RestosTest, AnulacoesDoMesSobOEmpenhoAnulado) {
   Executa();
   EXPECT_EQ(Arquivo("RSP.CSV"),
