@@ -8,12 +8,14 @@
 //   bench_mensal --mede FOLDER [N]  measures one municipality built by constroi_municipio (best
 //                                   of N runs, 3 by default)
 //
-// Each size is built and measured in processes of its own, so that the peak memory is that
-// of the generation alone.
+// Each size is built and measured in processes of its own; "run's RSS" is the peak memory of
+// the process after its first run (the generation alone), "peak RSS" after the floor and the
+// whole readings of the "dataset" column too. BENCH_MANTEM=1 keeps the built municipalities.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -156,6 +158,7 @@ struct Medida {
   std::map<std::string, double> motor, piso, abertura;
   std::map<std::string, std::string> linhas;
   double total = 0, totalPiso = 0;
+  long rssExecucao = 0;
 };
 
 // A query's text with its bound values written in as literals, so that the floor runs it as
@@ -231,6 +234,11 @@ int Mede(const std::string& pastaBase, int vezes) {
       if (f) std::fclose(f);
     }
     for (const auto& [arquivo, l] : aquece.linhas) m.linhas[arquivo] = l;
+    // The peak memory of a run alone, before the floor and the whole readings of the
+    // "dataset" column raise it.
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    m.rssExecucao = r.ru_maxrss;
     Piso piso(pasta + "ARQ2012/TAVO2012.FDB");
     m.total = 1e300;
     m.totalPiso = 1e300;
@@ -268,6 +276,7 @@ int Mede(const std::string& pastaBase, int vezes) {
                 m.linhas[arquivo].c_str(), m.abertura[arquivo]);
   std::printf("RUN %.1f %.1f\n", m.total, m.totalPiso);
   std::printf("RSS %ld\n", r.ru_maxrss);
+  std::printf("RSSRUN %ld\n", m.rssExecucao);
   return 0;
 }
 
@@ -285,7 +294,7 @@ struct Resultado {
   std::vector<std::string> ordem;
   std::map<std::string, std::vector<std::string>> arq;  // motor, piso, linhas
   double total = 0, totalPiso = 0, construcao = 0;
-  long rss = 0;
+  long rss = 0, rssExecucao = 0;
 };
 
 Resultado Le(const std::string& texto) {
@@ -302,6 +311,8 @@ Resultado Le(const std::string& texto) {
       in >> r.total >> r.totalPiso;
     } else if (tipo == "RSS") {
       in >> r.rss;
+    } else if (tipo == "RSSRUN") {
+      in >> r.rssExecucao;
     } else {
       std::string resto;
       std::getline(in, resto);
@@ -326,7 +337,7 @@ int Completo(int empenhos) {
     rs.push_back(r);
   }
   std::error_code ec;
-  fs::remove_all(base, ec);
+  if (!std::getenv("BENCH_MANTEM")) fs::remove_all(base, ec);
 
   std::printf("Monthly follow-up, entity 1, March 2012 (best of 3 runs after a warm-up)\n\n");
   std::printf("%-10s | %-46s | %-46s\n", "", (std::to_string(tamanhos[0]) + " commitments (ms)").c_str(),
@@ -349,6 +360,8 @@ int Completo(int empenhos) {
   for (auto& r : rs) std::printf(" | %9s %9.1f %9.1f %9s %6.2f", "", r.total, r.totalPiso, "", r.total / r.totalPiso);
   std::printf("\n%-10s", "peak RSS");
   for (auto& r : rs) std::printf(" | %36.1f MB %6s", r.rss / 1024.0, "");
+  std::printf("\n%-10s", "run's RSS");
+  for (auto& r : rs) std::printf(" | %36.1f MB %6s", r.rssExecucao / 1024.0, "");
   std::printf("\n%-10s", "build");
   for (auto& r : rs) std::printf(" | %37.1f s %6s", r.construcao / 1000.0, "");
   std::printf("\n");

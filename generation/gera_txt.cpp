@@ -619,11 +619,6 @@ std::string GeraTxt::Corta(const std::string& texto, size_t n) { return Primeiro
 
 std::string GeraTxt::OuBranco(const std::string& texto) { return texto.empty() ? " " : texto; }
 
-int GeraTxt::ContaLinhas(const Dataset& ds) {
-  const ResultadoConsulta r = DM.Conexao.Consulta("select count(*) from (" + ds.CommandText() + ")", ds.Params());
-  return static_cast<int>(r.linhas.at(0).at(0).Inteiro());
-}
-
 void GeraTxt::IniciaProgresso(int total) {
   progressoTotal_ = total > 0 ? total : 1;
   progressoFeito_ = 0;

@@ -156,8 +156,11 @@ class GeraTxt {
   }
   // GeraRegistros over a main query read forward in pages of `kLinhasPorPagina` rows (see
   // Dataset::SetPaginacao): for a generator that steps through its main query once, so
-  // that its rows are not all held at once. `ds` reads whole again afterwards.
+  // that its rows are not all held at once. The query's rows in its own order, each with
+  // their count (the bar's total, `kTotalDeLinhas`), which the same execution gives.
+  // `ds` reads whole again afterwards.
   static constexpr size_t kLinhasPorPagina = 1000;
+  static constexpr const char* kTotalDeLinhas = "TOTAL_DE_LINHAS";
   template <class F>
   bool GeraRegistrosPaginados(Dataset& ds, const std::string& consulta, F&& registro) {
     struct Paginado {
@@ -168,19 +171,21 @@ class GeraTxt {
       }
     } paginado{ds};
     ds.SetPaginacao(kLinhasPorPagina);
-    return GeraRegistros(ds, consulta, registro);
+    return GeraRegistros(ds, "select q.*, count(*) over () as " + std::string(kTotalDeLinhas) + " from (" +
+                                 consulta + ") q",
+                         registro);
   }
   // Opens the main query on its first row and shows the bar with its row count (a paged
-  // query's rows counted by the database); true when it has rows (the has-records flag).
+  // query's count read from its first row); true when it has rows (the has-records flag).
   bool AbreComProgresso(Dataset& ds) {
-    const int total = ds.Paginacao() > 0 ? ContaLinhas(ds) : -1;
     ds.Open();
     ds.First();
-    IniciaProgresso(total >= 0 ? total : ds.RecordCount());
+    if (ds.Paginacao() > 0)
+      IniciaProgresso(ds.IsEmpty() ? 0 : static_cast<int>(ds.FieldByName(kTotalDeLinhas).AsInteger()));
+    else
+      IniciaProgresso(ds.RecordCount());
     return !ds.IsEmpty();
   }
-  // The rows the query of `ds` gives, counted by the database.
-  int ContaLinhas(const Dataset& ds);
   // Every row of the main query from the current one: `registro`, then the next row, one
   // step of the bar and pending events. False as soon as the run is cancelled, before a
   // row or after one (a child loop that sees the cancel just returns).

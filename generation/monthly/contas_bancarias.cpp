@@ -52,8 +52,12 @@ bool RenumeraContas(GeraTxt& g, const Instalacao& inst) {
     c.Executa("insert into relacionamento_tce_i (cod, contabanco) select row_number() over (order by i.contabanco), "
               "i.contabanco from (select distinct " + Identidade("d") + " as contabanco from descon d) i");
     etapa = "CÓDIGOS DE RELACIONAMENTO NÃO GRAVADOS NAS CONTAS BANCÁRIAS: ";
-    c.Executa("update descon d set d.cod_relacionamento_tce = (select r.cod from relacionamento_tce_i r where "
-              "r.contabanco = " + Identidade("d") + ")");
+    // Each account takes the rank of its identity among the distinct identities in text
+    // order, which is the code just numbered for it: one pass, where looking the identity up
+    // in the relationship table read the table again for every account.
+    c.Executa("merge into descon d using (select x.conta, dense_rank() over (order by " + Identidade("x") +
+              ") as cod from descon x) r on (d.conta = r.conta) "
+              "when matched then update set d.cod_relacionamento_tce = r.cod");
     c.Confirma();
   } catch (const ErroBanco& e) {
     if (c.EmTransacao()) c.Desfaz();
