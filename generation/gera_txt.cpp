@@ -408,10 +408,6 @@ void GeraTxt::Cria_Arquivo(const std::string& nome, const std::string& descricao
   arquivo_ = std::fopen(caminho.c_str(), "wb");
   if (!arquivo_)
     throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + std::strerror(errno));
-  // Lines go to the disk in blocks and the rest at the close (Fechar_Arquivo, or the end of a
-  // cancelled run): a system call per line cost more than the line. The archive is packed
-  // from closed files only, so it never takes a partial one.
-  std::setvbuf(arquivo_, nullptr, _IOFBF, 1 << 16);
 }
 
 void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
@@ -434,7 +430,7 @@ void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
   }
   linha = Utf8ParaCp1252(linha);
   linha += "\r\n";
-  if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size())
+  if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size() || std::fflush(arquivo_) != 0)
     throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + std::strerror(errno));
   ++linhasDaExecucao_;
 }

@@ -88,8 +88,7 @@ class GeraTxt {
 
   // ---------------------------------------------------------------- CSV writer
   void Cria_Arquivo(const std::string& nome, const std::string& descricao);
-  // Writes one line: the fields joined by ";" and CR LF, in Windows-1252 (on the disk in
-  // blocks; the file is whole once closed).
+  // Writes one line: the fields joined by ";" and CR LF, in Windows-1252, flushed at once.
   void EscreveLinha(const std::vector<std::string>& campos);
   void Fechar_Arquivo(bool erro, bool temRegistros);
   // Lines of a text file minus one (0 for an empty file).
