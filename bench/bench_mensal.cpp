@@ -5,14 +5,17 @@
 //
 //   bench_mensal [COMMITMENTS]      builds both municipalities (60,000 and a quarter by
 //                                   default) in a temporary folder and prints the table
-//   bench_mensal --mede FOLDER      measures one municipality built by constroi_municipio
+//   bench_mensal --mede FOLDER [N]  measures one municipality built by constroi_municipio (best
+//                                   of N runs, 3 by default)
 //
-// Each size is built and measured in processes of its own, so that the peak memory is that
-// of the generation alone.
+// Each size is built and measured in processes of its own; "run's RSS" is the peak memory of
+// the process after its first run (the generation alone), "peak RSS" after the floor and the
+// whole readings of the "dataset" column too. BENCH_MANTEM=1 keeps the built municipalities.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -132,9 +135,10 @@ std::vector<Dataset*> ConsultasDoArquivo(TDM& dm, const std::string& arquivo) {
   if (arquivo == "REC.CSV" || arquivo == "LQD.CSV" || arquivo == "ALQ.CSV") return {&dm.cds_aux, &dm.cds_aux2};
   if (arquivo == "LAO.CSV" || arquivo == "EMP.CSV") return {&dm.cds_aux, &dm.cds_aux3};
   if (arquivo == "AOC.CSV" || arquivo == "ANL.CSV") return {&dm.cds_aux};
-  if (arquivo == "OPS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4};
-  if (arquivo == "AOP.CSV" || arquivo == "EXT.CSV") return {&dm.cds_aux};
-  if (arquivo == "CTB.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
+  if (arquivo == "OPS.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux4, &dm.cds_aux5};
+  if (arquivo == "AOP.CSV") return {&dm.cds_aux, &dm.cds_aux2};
+  if (arquivo == "EXT.CSV") return {&dm.cds_aux};
+  if (arquivo == "CTB.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3, &dm.cds_aux6, &dm.cds_rec};
   if (arquivo == "CAIXA.CSV") return {&dm.cds_aux, &dm.cds_aux2, &dm.cds_aux3};
   if (arquivo == "RSP.CSV") return {&dm.cds_aux, &dm.cds_aux2};
   if (arquivo == "CONTRATOS.CSV")
@@ -155,6 +159,7 @@ struct Medida {
   std::map<std::string, double> motor, piso, abertura;
   std::map<std::string, std::string> linhas;
   double total = 0, totalPiso = 0;
+  long rssExecucao = 0;
 };
 
 // A query's text with its bound values written in as literals, so that the floor runs it as
@@ -191,6 +196,8 @@ double Executa(TDM& dm, const std::string& saida, Silenciosa& ui, std::map<std::
   GeraTxt g(dm, ui);
   ui.aoFechar = [&](const std::string& arquivo) {
     if (!sqls) return;
+    // The warm-up run tells how far it got (a file that takes minutes shows at once).
+    std::fprintf(stderr, "%s %.1f ms\n", arquivo.c_str(), ui.ms[arquivo]);
     auto& lista = (*sqls)[arquivo];
     lista.clear();
     for (Dataset* d : ConsultasDoArquivo(dm, arquivo))
@@ -207,7 +214,7 @@ double Executa(TDM& dm, const std::string& saida, Silenciosa& ui, std::map<std::
   return Ms(t0, Relogio::now());
 }
 
-int Mede(const std::string& pastaBase) {
+int Mede(const std::string& pastaBase, int vezes) {
   std::string pasta = pastaBase;
   if (pasta.back() != '/') pasta += '/';
   Configuracao::DefineArquivo(pasta + "tavo.ini");
@@ -220,9 +227,20 @@ int Mede(const std::string& pastaBase) {
     std::map<std::string, std::vector<std::string>> sqls;
     Silenciosa aquece;
     Executa(dm, saida, aquece, &sqls);  // warms the page cache and captures the queries
+    {
+      // The captured queries, for isql (SET PLANONLY, SET STATS).
+      FILE* f = std::fopen((pasta + "consultas.sql").c_str(), "w");
+      for (const auto& [arquivo, lista] : sqls)
+        for (const auto& sql : lista) std::fprintf(f, "-- %s\n%s;\n", arquivo.c_str(), sql.c_str());
+      if (f) std::fclose(f);
+    }
     for (const auto& [arquivo, l] : aquece.linhas) m.linhas[arquivo] = l;
+    // The peak memory of a run alone, before the floor and the whole readings of the
+    // "dataset" column raise it.
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    m.rssExecucao = r.ru_maxrss;
     Piso piso(pasta + "ARQ2012/TAVO2012.FDB");
-    const int vezes = 3;
     m.total = 1e300;
     m.totalPiso = 1e300;
     for (int i = 0; i < vezes; ++i) {
@@ -259,6 +277,7 @@ int Mede(const std::string& pastaBase) {
                 m.linhas[arquivo].c_str(), m.abertura[arquivo]);
   std::printf("RUN %.1f %.1f\n", m.total, m.totalPiso);
   std::printf("RSS %ld\n", r.ru_maxrss);
+  std::printf("RSSRUN %ld\n", m.rssExecucao);
   return 0;
 }
 
@@ -276,7 +295,7 @@ struct Resultado {
   std::vector<std::string> ordem;
   std::map<std::string, std::vector<std::string>> arq;  // motor, piso, linhas
   double total = 0, totalPiso = 0, construcao = 0;
-  long rss = 0;
+  long rss = 0, rssExecucao = 0;
 };
 
 Resultado Le(const std::string& texto) {
@@ -293,6 +312,8 @@ Resultado Le(const std::string& texto) {
       in >> r.total >> r.totalPiso;
     } else if (tipo == "RSS") {
       in >> r.rss;
+    } else if (tipo == "RSSRUN") {
+      in >> r.rssExecucao;
     } else {
       std::string resto;
       std::getline(in, resto);
@@ -317,7 +338,7 @@ int Completo(int empenhos) {
     rs.push_back(r);
   }
   std::error_code ec;
-  fs::remove_all(base, ec);
+  if (!std::getenv("BENCH_MANTEM")) fs::remove_all(base, ec);
 
   std::printf("Monthly follow-up, entity 1, March 2012 (best of 3 runs after a warm-up)\n\n");
   std::printf("%-10s | %-46s | %-46s\n", "", (std::to_string(tamanhos[0]) + " commitments (ms)").c_str(),
@@ -340,6 +361,8 @@ int Completo(int empenhos) {
   for (auto& r : rs) std::printf(" | %9s %9.1f %9.1f %9s %6.2f", "", r.total, r.totalPiso, "", r.total / r.totalPiso);
   std::printf("\n%-10s", "peak RSS");
   for (auto& r : rs) std::printf(" | %36.1f MB %6s", r.rss / 1024.0, "");
+  std::printf("\n%-10s", "run's RSS");
+  for (auto& r : rs) std::printf(" | %36.1f MB %6s", r.rssExecucao / 1024.0, "");
   std::printf("\n%-10s", "build");
   for (auto& r : rs) std::printf(" | %37.1f s %6s", r.construcao / 1000.0, "");
   std::printf("\n");
@@ -354,7 +377,7 @@ int main(int argc, char** argv) {
   int rc = 0;
   try {
     if (argc >= 3 && std::string(argv[1]) == "--mede")
-      rc = Mede(argv[2]);
+      rc = Mede(argv[2], argc >= 4 ? std::stoi(argv[3]) : 3);
     else
       rc = Completo(argc >= 2 ? std::stoi(argv[1]) : 60000);
   } catch (const std::exception& e) {

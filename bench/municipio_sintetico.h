@@ -45,11 +45,43 @@ inline const char* const kClassificacao =
 
 inline std::string N(long long v) { return std::to_string(v); }
 
-// Builds the database file `banco` (which must not exist).
-inline void ConstroiMunicipio(const std::string& banco, int empenhos) {
+// Drops every index that no constraint owns (the schema declares primary keys and no foreign
+// keys, so only the primary keys' indexes remain): the indexes the schema adds for the demo and
+// the tests (on dates, on the relationship code) are not in a municipality's own database, and
+// the generation must not need them.
+inline void RemoveIndicesDoEsquema(Conexao& c) {
+  const ResultadoConsulta r = c.Consulta(
+      "select trim(i.rdb$index_name) from rdb$indices i where coalesce(i.rdb$system_flag, 0) = 0 "
+      "and not exists (select 1 from rdb$relation_constraints k where k.rdb$index_name = i.rdb$index_name)");
+  for (const Linha& l : r.linhas) c.Executa("drop index " + *l[0].Texto());
+}
+
+// The indexes a suite's database has for its foreign keys: a child's columns that name its
+// parent's primary key (the schema declares no foreign keys, so they are made here).
+inline const char* const kIndicesDeChavesEstrangeiras[] = {
+    "RECEIT (FICHA)", "RECEIT (CONTA)", "RECORC (FICHA)", "RECDIS (CODRE)", "DESALD (FICHA)", "DESALD (DECRETO)",
+    "DESPES (FICHA)", "DESPES (PKEMPA)", "DESPES (CODIF)", "DESPES (CONTRATO)", "DESPES (NUMLIC)",
+    "CONTRATOSADITAMENTO (CONTRATO)", "CONTRATOS_DOTACAO (CONTRATO)", "NOTA (PKEMP, NUMSUB)",
+    "DESCSUB (PKEMP, NUMSUB)", "DESCSUB (FICHA)", "SUBORD (PKEMP, NUMSUB)", "SUBORD (ORDPG)",
+    "RATEIO_PAGAMENTO (ORDPG)", "RATEIO_PAGAMENTO (PKEMP, NUMSUB)", "RATEIO_PAGAMENTO (CONTA)", "ORDCAI (CONTA)",
+    "TRANSFERENCIA (CONTAORIGEM)", "TRANSFERENCIA (CONTADESTINO)", "ICADREQ (REQUI)", "PORTARIA (PLACA)",
+    "CENTROCUSTO (PLACA)", "CADLOTELIC (NUMLIC)", "CADPRO_FICHA_PREVISTA (NUMLIC)", "PROLIC (NUMLIC)",
+    "PROLIC (CODIF)", "CADPRO (NUMLIC)", "LICITCOMISS (NUMLIC)", "LICITCOMISS (CODCOMISS)"};
+
+inline void CriaIndicesDeChavesEstrangeiras(Conexao& c) {
+  int n = 0;
+  for (const char* definicao : kIndicesDeChavesEstrangeiras)
+    c.Executa("create index FK_SINTETICO_" + std::to_string(++n) + " on " + definicao);
+}
+
+// Builds the database file `banco` (which must not exist). Without `indicesDoEsquema`, with
+// the tables' primary keys and the indexes of their foreign keys only, as a municipality's
+// database has them.
+inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indicesDoEsquema = false) {
   CriaBancoDoEsquema(banco, kBaseSintetica);
   Conexao c;
   c.Abre(ParametrosLocais(banco));
+  if (!indicesDoEsquema) RemoveIndicesDoEsquema(c);
 
   const int n = empenhos;
   const int fichas = std::max(50, n / 100);
@@ -164,6 +196,7 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos) {
   ConstroiContas(c, n);
   ConstroiContratosSinteticos(c, n, fichas, credores);
   ConstroiLicitacoes(c, n, fichas, credores);
+  if (!indicesDoEsquema) CriaIndicesDeChavesEstrangeiras(c);
   c.Fecha();
 }
 

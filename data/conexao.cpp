@@ -13,6 +13,7 @@
 #include <mutex>
 #include <utility>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "data/texto.h"
@@ -165,6 +166,7 @@ struct Conexao::Impl {
   ITransaction* tra = nullptr;  // the explicit transaction, when one is active
   std::function<void()> acompanhamento;
   std::atomic<bool> cancelar{false};
+  std::set<Cursor::Impl*> cursores;  // open forward-only readings, ended by Fecha
 
   // While an acompanhamento is set, statements run on this thread of the connection and
   // the caller's thread keeps calling the acompanhamento until they end: a long execution
@@ -541,6 +543,108 @@ struct Conexao::Impl {
   }
 };
 
+// ---------------------------------------------------------------- forward-only readings
+
+struct Cursor::Impl {
+  Conexao::Impl* c;
+  ITransaction* t = nullptr;
+  bool propria = false;  // its own transaction, committed when it ends
+  IStatement* stmt = nullptr;
+  IResultSet* rs = nullptr;
+  IMessageMetadata* out = nullptr;
+  std::vector<Conexao::Impl::Coluna> colunas;
+  std::vector<DefCampo> campos;
+  std::vector<unsigned char> buffer;
+  bool fim = false;
+
+  explicit Impl(Conexao::Impl& conexao) : c(&conexao) { c->cursores.insert(this); }
+  ~Impl() { Libera(); }
+
+  // Ends the reading: the result set and the statement are freed and its own transaction
+  // committed (it only read). Whatever the engine answers, everything is released.
+  void Libera() noexcept {
+    if (!c) return;
+    IStatus* st = c->master->getStatus();
+    CheckStatusWrapper s(st);
+    auto encerra = [&](auto* p, auto fecha) {
+      if (!p) return;
+      s.init();
+      fecha(p);
+      if (s.getState() & IStatus::STATE_ERRORS) p->release();
+    };
+    encerra(rs, [&](IResultSet* p) { p->close(&s); });
+    encerra(stmt, [&](IStatement* p) { p->free(&s); });
+    if (out) out->release();
+    if (propria) encerra(t, [&](ITransaction* p) { p->commit(&s); });
+    st->dispose();
+    rs = nullptr;
+    stmt = nullptr;
+    out = nullptr;
+    t = nullptr;
+    c->cursores.erase(this);
+    c = nullptr;
+  }
+
+  void Abre(const std::string& sql, const std::vector<Valor>& params) {
+    Conexao::Impl& conexao = *c;
+    ThrowStatusWrapper s(conexao.st);
+    try {
+      c->ExigeConexao();
+      if (c->tra) {
+        t = c->tra;
+      } else {
+        t = c->NovaTransacao();
+        propria = true;
+      }
+      stmt = c->att->prepare(&s, t, 0, Utf8ParaCp1252(sql).c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+      Conexao::Impl::Entrada e;
+      c->MontaEntrada(stmt, t, params, e);
+      out = stmt->getOutputMetadata(&s);
+      const unsigned n = out->getCount(&s);
+      if (n == 0 || !(stmt->getFlags(&s) & IStatement::FLAG_HAS_CURSOR))
+        throw ErroBanco("A instrução não é uma consulta que devolve linhas");
+      colunas.resize(n);
+      for (unsigned i = 0; i < n; ++i) campos.push_back(Conexao::Impl::DefineCampo(out, i, s, colunas[i]));
+      buffer.resize(out->getMessageLength(&s));
+      rs = stmt->openCursor(&s, t, e.meta, e.meta ? e.buffer.data() : nullptr, out, 0);
+    } catch (const FbException& e) {
+      Libera();
+      conexao.Falha(e);
+    } catch (...) {
+      Libera();
+      throw;
+    }
+  }
+
+  bool Proximas(std::vector<Linha>& linhas, size_t maximo) {
+    linhas.clear();
+    if (fim) return false;
+    Conexao::Impl& conexao = *c;
+    ThrowStatusWrapper s(conexao.st);
+    try {
+      const unsigned n = static_cast<unsigned>(colunas.size());
+      while (linhas.size() < maximo) {
+        if (rs->fetchNext(&s, buffer.data()) != IStatus::RESULT_OK) {
+          fim = true;  // the statement and its transaction end at once
+          Libera();
+          break;
+        }
+        Linha l(n);
+        for (unsigned i = 0; i < n; ++i) l[i] = conexao.LeValor(t, buffer.data(), colunas[i]);
+        linhas.push_back(std::move(l));
+        if (conexao.cancelar) throw ErroCancelado("Operação cancelada pelo usuário");
+      }
+    } catch (const FbException& e) {
+      Libera();
+      conexao.Falha(e);
+    } catch (...) {
+      Libera();
+      throw;
+    }
+    return !linhas.empty();
+  }
+};
+
 Conexao::Conexao() : impl_(std::make_unique<Impl>()) {}
 
 Conexao::~Conexao() {
@@ -585,6 +689,7 @@ void Conexao::Fecha() {
   // transaction whose rollback failed is released (the engine rolls it back with the
   // attachment), an attachment whose detach failed is released.
   Impl& c = *impl_;
+  while (!c.cursores.empty()) (*c.cursores.begin())->Libera();
   if (!c.att) return;
   ThrowStatusWrapper s(c.st);
   if (c.tra) {
@@ -720,6 +825,47 @@ ResultadoConsulta Conexao::ConsultaDireta(const std::string& sql, const std::vec
   } catch (const FbException& e) {
     c.Falha(e);
   }
+}
+
+// ---------------------------------------------------------------- forward-only readings
+
+Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Cursor::~Cursor() = default;
+
+const std::vector<DefCampo>& Cursor::Campos() const { return impl_->campos; }
+
+bool Cursor::Proximas(std::vector<Linha>& linhas, size_t maximo) {
+  Conexao::Impl* c = impl_->c;
+  if (!c) {
+    linhas.clear();
+    if (impl_->fim) return false;
+    throw ErroBanco("A leitura da consulta foi interrompida: a conexão com a base de dados foi fechada");
+  }
+  if (c->emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
+  if (c->acompanhamento) {
+    c->Acompanha();
+    const bool r = c->EmSegundoPlano<bool>([&] { return impl_->Proximas(linhas, maximo); });
+    c->Acompanha();
+    return r;
+  }
+  return impl_->Proximas(linhas, maximo);
+}
+
+std::unique_ptr<Cursor> Conexao::AbreCursor(const std::string& sql, const std::vector<Valor>& params) {
+  Impl& c = *impl_;
+  if (c.emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
+  auto cursor = std::make_unique<Cursor::Impl>(c);
+  if (c.acompanhamento) {
+    c.Acompanha();
+    c.EmSegundoPlano<bool>([&] {
+      cursor->Abre(sql, params);
+      return true;
+    });
+    c.Acompanha();
+  } else {
+    cursor->Abre(sql, params);
+  }
+  return std::make_unique<Cursor>(std::move(cursor));
 }
 
 long long Conexao::Executa(const std::string& sql, const std::vector<Valor>& params) {

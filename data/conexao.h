@@ -52,6 +52,27 @@ struct ResultadoConsulta {
   std::vector<Linha> linhas;
 };
 
+// A forward-only reading of a query's rows, page by page (Conexao::AbreCursor): the rows
+// already read are not kept. The statement stays open, in its own transaction (or in the
+// connection's explicit one) until the cursor is destroyed or the connection closes.
+class Cursor {
+ public:
+  struct Impl;
+  explicit Cursor(std::unique_ptr<Impl> impl);
+  ~Cursor();
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  const std::vector<DefCampo>& Campos() const;
+  // Replaces `linhas` with the next rows, at most `maximo` of them; false when no row was
+  // left. Fetched as Conexao::Consulta fetches (on the connection's thread while an
+  // acompanhamento is set; a cancel ends it with ErroCancelado).
+  bool Proximas(std::vector<Linha>& linhas, size_t maximo);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
 class Conexao {
  public:
   Conexao();
@@ -78,6 +99,8 @@ class Conexao {
   // Runs a SELECT (or a selectable procedure) and fetches every row, text blobs read whole.
   // `params` are bound to the '?' markers in order.
   ResultadoConsulta Consulta(const std::string& sql, const std::vector<Valor>& params = {});
+  // Opens a SELECT for a forward-only reading in pages (see Cursor).
+  std::unique_ptr<Cursor> AbreCursor(const std::string& sql, const std::vector<Valor>& params = {});
   // Runs any other statement; returns the number of rows it changed.
   long long Executa(const std::string& sql, const std::vector<Valor>& params = {});
   // Runs a DDL script: statements separated by ";" (SET TERM changes the terminator, as
@@ -103,6 +126,7 @@ class Conexao {
   struct Impl;
 
  private:
+  friend class Cursor;
   ResultadoConsulta ConsultaDireta(const std::string& sql, const std::vector<Valor>& params);
   long long ExecutaDireta(const std::string& sql, const std::vector<Valor>& params);
 

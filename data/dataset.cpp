@@ -123,13 +123,27 @@ void Dataset::Open() {
   }
   if (!conexao_) throw ErroDataset(nome_ + ": sem conexão com a base de dados");
   if (Trim(sql_).empty()) throw ErroDataset(nome_ + ": nenhuma instrução SQL definida");
-  ResultadoConsulta r = conexao_->Consulta(sql_, params_);
-  campos_ = std::move(r.campos);
-  nomesCampos_.clear();
-  registros_.clear();
-  registros_.reserve(r.linhas.size());
-  for (auto& l : r.linhas) registros_.push_back(Registro{std::move(l), {}, Situacao::Original});
-  InvalidaIndices();
+  if (paginacao_ > 0) {
+    cursor_ = conexao_->AbreCursor(sql_, params_);
+    campos_ = cursor_->Campos();
+    nomesCampos_.clear();
+    registros_.clear();
+    InvalidaIndices();
+    try {
+      ProximaPagina();
+    } catch (...) {
+      cursor_.reset();
+      throw;
+    }
+  } else {
+    ResultadoConsulta r = conexao_->Consulta(sql_, params_);
+    campos_ = std::move(r.campos);
+    nomesCampos_.clear();
+    registros_.clear();
+    registros_.reserve(r.linhas.size());
+    for (auto& l : r.linhas) registros_.push_back(Registro{std::move(l), {}, Situacao::Original});
+    InvalidaIndices();
+  }
   estado_ = EstadoDataset::Browse;
   try {
     ordem_ = indiceCampos_.empty() ? std::vector<int>{} : ListaCampos(indiceCampos_);
@@ -142,6 +156,7 @@ void Dataset::Open() {
 }
 
 void Dataset::Close() {
+  cursor_.reset();
   if (!Active()) return;
   estado_ = EstadoDataset::Inactive;
   buffer_.clear();
@@ -261,6 +276,21 @@ void Dataset::PosicionaEm(int p) {
   bof_ = pos_ == 0;
 }
 
+// Replaces the rows with the next page of the paged query; false (the rows kept) when none
+// is left, the reading then ended.
+bool Dataset::ProximaPagina() {
+  std::vector<Linha> linhas;
+  if (!cursor_->Proximas(linhas, paginacao_)) {
+    cursor_.reset();
+    return false;
+  }
+  registros_.clear();
+  registros_.reserve(linhas.size());
+  for (auto& l : linhas) registros_.push_back(Registro{std::move(l), {}, Situacao::Original});
+  InvalidaIndices();
+  return true;
+}
+
 void Dataset::First() {
   ExigeAtivo();
   if (estado_ != EstadoDataset::Browse) Post();
@@ -282,9 +312,18 @@ void Dataset::Next() {
     ++pos_;
     bof_ = false;
     eof_ = false;
-  } else {
-    eof_ = true;
+    return;
   }
+  // A paged query: the next page that has a row the filter lets through. At the end the
+  // last row read stays the current one.
+  while (cursor_ && ProximaPagina()) {
+    Reconstroi();
+    if (!visao_.empty()) {
+      bof_ = false;
+      return;
+    }
+  }
+  eof_ = true;
 }
 
 void Dataset::Prior() {

@@ -20,6 +20,7 @@
 namespace gerador {
 
 class Conexao;
+class Cursor;
 class Dataset;
 
 class ErroDataset : public std::runtime_error {
@@ -96,6 +97,16 @@ class Dataset {
   // Parameters bound to the '?' markers of the command text.
   void SetParams(std::vector<Valor> params) { params_ = std::move(params); }
   const std::vector<Valor>& Params() const { return params_; }
+
+  // ----- forward-only reading in pages
+  // With a page size, Open reads the query's first `linhas` rows, and Next past the last
+  // row of a page drops that page and reads the next one: the rows are never all held at
+  // once. Meant for a query that is stepped through once, from First to Eof; filters,
+  // sorting, Locate, Last, Prior, RecNo and RecordCount see the current page only. The
+  // query's statement stays open until the last page is read or the dataset closes.
+  // 0 (the default): Open fetches every row.
+  void SetPaginacao(size_t linhas) { paginacao_ = linhas; }
+  size_t Paginacao() const { return paginacao_; }
 
   // ----- in-memory datasets
   void ClearFieldDefs();
@@ -192,8 +203,12 @@ class Dataset {
   bool Visivel(const Registro& r) const;
   void ConfereFiltro();
 
+  bool ProximaPagina();
+
   std::string nome_;
   Conexao* conexao_;
+  size_t paginacao_ = 0;
+  std::unique_ptr<Cursor> cursor_;  // the open reading of a paged query
   std::string sql_;
   std::vector<Valor> params_;
   bool memoria_ = false;

@@ -155,13 +155,37 @@ class GeraTxt {
     Conclui(false, temRegistros);
     return true;
   }
-  // Opens the main query on its first row and shows the bar with its row count; true when
-  // it has rows (the has-records flag).
+  // GeraRegistros over a main query read forward in pages of `kLinhasPorPagina` rows (see
+  // Dataset::SetPaginacao): for a generator that steps through its main query once, so
+  // that its rows are not all held at once. The query's rows in its own order, each with
+  // their count (the bar's total, `kTotalDeLinhas`), which the same execution gives.
+  // `ds` reads whole again afterwards.
+  static constexpr size_t kLinhasPorPagina = 1000;
+  static constexpr const char* kTotalDeLinhas = "TOTAL_DE_LINHAS";
+  template <class F>
+  bool GeraRegistrosPaginados(Dataset& ds, const std::string& consulta, F&& registro) {
+    struct Paginado {
+      Dataset& ds;
+      ~Paginado() {
+        ds.Close();
+        ds.SetPaginacao(0);
+      }
+    } paginado{ds};
+    ds.SetPaginacao(kLinhasPorPagina);
+    return GeraRegistros(ds, "select q.*, count(*) over () as " + std::string(kTotalDeLinhas) + " from (" +
+                                 consulta + ") q",
+                         registro);
+  }
+  // Opens the main query on its first row and shows the bar with its row count (a paged
+  // query's count read from its first row); true when it has rows (the has-records flag).
   bool AbreComProgresso(Dataset& ds) {
     ds.Open();
     ds.First();
-    IniciaProgresso(ds.RecordCount());
-    return ds.RecordCount() > 0;
+    if (ds.Paginacao() > 0)
+      IniciaProgresso(ds.IsEmpty() ? 0 : static_cast<int>(ds.FieldByName(kTotalDeLinhas).AsInteger()));
+    else
+      IniciaProgresso(ds.RecordCount());
+    return !ds.IsEmpty();
   }
   // Every row of the main query from the current one: `registro`, then the next row, one
   // step of the bar and pending events. False as soon as the run is cancelled, before a

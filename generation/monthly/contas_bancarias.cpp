@@ -2,9 +2,13 @@
 // in the month with its balances, movements and the revenue it received) and CAIXA.CSV (the
 // same for the cash accounts taken together). CTB first numbers the bank accounts in the
 // relationship table and stores each account's code in descon; CAIXA uses those codes.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "data/texto.h"
+#include "generation/agencia_conta.h"
 #include "generation/comum.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
@@ -48,8 +52,12 @@ bool RenumeraContas(GeraTxt& g, const Instalacao& inst) {
     c.Executa("insert into relacionamento_tce_i (cod, contabanco) select row_number() over (order by i.contabanco), "
               "i.contabanco from (select distinct " + Identidade("d") + " as contabanco from descon d) i");
     etapa = "CÓDIGOS DE RELACIONAMENTO NÃO GRAVADOS NAS CONTAS BANCÁRIAS: ";
-    c.Executa("update descon d set d.cod_relacionamento_tce = (select r.cod from relacionamento_tce_i r where "
-              "r.contabanco = " + Identidade("d") + ")");
+    // Each account takes the rank of its identity among the distinct identities in text
+    // order, which is the code just numbered for it: one pass, where looking the identity up
+    // in the relationship table read the table again for every account.
+    c.Executa("merge into descon d using (select x.conta, dense_rank() over (order by " + Identidade("x") +
+              ") as cod from descon x) r on (d.conta = r.conta) "
+              "when matched then update set d.cod_relacionamento_tce = r.cod");
     c.Confirma();
   } catch (const ErroBanco& e) {
     if (c.EmTransacao()) c.Desfaz();
@@ -74,32 +82,29 @@ std::string NoMes(const std::string& coluna, const std::string& mes) {
   return coluna + " >= " + PrimeiroDia(mes) + " and " + coluna + " < dateadd(1 month to " + PrimeiroDia(mes) + ")";
 }
 
-// An account or agency number and its check digit.
-struct Numero {
-  std::string numero, digito;
-};
-
-// With a hyphen: the digits before the first one and the one character after it.
-// Otherwise the digits of all but the last character and that last character in upper case.
-Numero SeparaConta(const std::string& texto) {
-  const size_t hifen = texto.find('-');
-  if (hifen != std::string::npos)
-    return {Somente_Numeros(texto.substr(0, hifen)), PrimeirosCaracteres(texto.substr(hifen + 1), 1)};
-  const size_t n = ContaCaracteres(texto);
-  if (n == 0) return {};
-  return {Somente_Numeros(PrimeirosCaracteres(texto, n - 1)), MaiusculasAscii(SubCaracteres(texto, n - 1, 1))};
+// An account column that names no cash account. Written as NOT EXISTS, which finds the
+// account by its key, and not as NOT IN, which the engine answers by reading every account
+// for each row; a NULL account stays out, as NOT IN leaves it.
+std::string ForaDoCaixa(const std::string& coluna) {
+  return " (" + coluna + " is not null and not exists (select 1 from descon cx where cx.conta = " + coluna +
+         " and cx.BALCO like '3111%')) ";
 }
 
-// An agency: with a hyphen as an account; otherwise as stored, without check digit.
-Numero SeparaAgencia(const std::string& texto) {
-  const size_t hifen = texto.find('-');
-  if (hifen != std::string::npos)
-    return {Somente_Numeros(texto.substr(0, hifen)), PrimeirosCaracteres(texto.substr(hifen + 1), 1)};
-  return {texto, ""};
+// A revenue allocation (column `ficha`) whose court code does not begin with 9, by its key.
+std::string FichaForaDasDeducoes(const std::string& ficha) {
+  return " (" + ficha + " is not null and not exists (select 1 from recdis rx where rx.ficha = " + ficha +
+         " and substring(rx.COD_TCE from 1 for 1) = '9')) ";
 }
 
 // A balance keeps its sign: -12.5 gives "-1250".
-std::string Saldo(GeraTxt& g, const Campo& c) { return Numeros_e_Sinal(Formata_Valor(2, RealOuZero(g, c))); }
+std::string Saldo(double valor) { return Numeros_e_Sinal(Formata_Valor(2, valor)); }
+std::string Saldo(GeraTxt& g, const Campo& c) { return Saldo(RealOuZero(g, c)); }
+
+// A text without its trailing blanks, as the database compares texts.
+std::string SemBrancosFinais(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
 
 // Narrows `ds` to the rows of one account code (an integer column).
 void FiltraConta(Dataset& ds, const Campo& codigo) {
@@ -124,8 +129,7 @@ bool ReceitaDoMovimento(const std::string& tipoMovimento, const std::string& ent
 // The revenue of the month by court code and deduction identifier, of the bank accounts or
 // (caixa) of the cash accounts, one row per account code.
 std::string ConsultaReceitas(bool caixa, const std::string& mes, const std::string& entidade) {
-  const std::string contas = std::string(caixa ? "r.conta in" : "r.conta not in") +
-                             " (select conta from descon where BALCO like '3111%')";
+  const std::string contas = caixa ? "r.conta in (select conta from descon where BALCO like '3111%')" : ForaDoCaixa("r.conta");
   auto parte = [&](const std::string& id, const std::string& condicao, const char* extra) {
     return "select '12' as tiporegistro, dc.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, cast('" + id +
            "' as varchar(2)) as identificadordeducao, rd.COD_TCE as rubrica, cast(sum(r.varec) as numeric(14,2)) as vlreceitacont "
@@ -155,33 +159,42 @@ void GeraTxt::AMCTB() {
   const std::string& mes = mesReferencia;
   const std::string primeiroDia = PrimeiroDia(mes);
 
-  // Balances sum the ledger of every account of the same identity (the same code) in the
-  // working year: the opening one before the month (in January, the entries of 1 January),
-  // the closing one up to the end of the month.
-  const std::string razao =
-      "select sum(cast(coalesce(z.credi, 0) as numeric(14,2))) - sum(cast(coalesce(z.debit, 0) as numeric(14,2))) "
-      "from ordcai z inner join descon y on y.conta = z.conta inner join tabempresa w on w.empresa = y.empresa "
-      "where y.cod_relacionamento_tce = d.cod_relacionamento_tce and z.dtlan >= " + std::string(kInicioAno) + " and ";
+  // Balances sum the ledger of every account of the same identity (the same code, of any
+  // entity) in the working year: the opening one before the month (in January, the entries of
+  // 1 January), the closing one up to the end of the month. One grouped pass over the year's
+  // ledger gives every code's two balances.
   const std::string inicial = mes == "01" ? "z.dtlan = " + std::string(kInicioAno) : "z.dtlan < " + primeiroDia;
-  const std::string final = "z.dtlan < dateadd(1 month to " + primeiroDia + ")";
+  auto soma = [](const std::string& coluna, const std::string& condicao) {
+    const std::string valor = "cast(coalesce(z." + coluna + ", 0) as numeric(14,2))";
+    return "sum(" + (condicao.empty() ? valor : "case when " + condicao + " then " + valor + " else 0 end") + ")";
+  };
+  Dataset& saldos = DM.cds_aux6;
+  saldos.SetCommandText(
+      "select y.cod_relacionamento_tce as CODREDUZIDO, " + soma("credi", inicial) + " - " + soma("debit", inicial) +
+      " as saldoinicial, " + soma("credi", "") + " - " + soma("debit", "") + " as saldofinal "
+      "from ordcai z inner join descon y on y.conta = z.conta inner join tabempresa w on w.empresa = y.empresa "
+      "where z.dtlan >= " + std::string(kInicioAno) + " and z.dtlan < dateadd(1 month to " + primeiroDia + ") "
+      "and y.cod_relacionamento_tce is not null group by 1");
 
-  // The accounts of the entity not closed before the month; the closing date is written in
-  // the month of the closing only.
+  // The full name of an account number is that of its account with the lowest internal
+  // number (texts compared as the database compares them, trailing blanks aside).
+  Dataset& nomes = DM.cds_rec;
+  nomes.SetCommandText("select d.contac, d.nome_completo from descon d where d.contac is not null order by d.contac, d.conta");
+
+  // The accounts of the entity not closed before the month, each code's accounts together
+  // from the lowest internal number; the closing date is written in the month of the closing
+  // only.
   Dataset& contas = DM.cds_aux;
   const std::string consulta =
-      "SELECT distinct '10' AS TIPOREGISTRO, D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, te.CODAUDESP as codorgao, "
+      "SELECT '10' AS TIPOREGISTRO, D.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, d.conta, te.CODAUDESP as codorgao, "
       "D.BANCO AS BANCO, D.AGENCIA as agencia, d.contac as contabancaria, "
       "case when d.balco like '3114%' then '02' else '01' end as tipoconta, " + TipoRecurso("d") + " AS TIPORECURSO, "
-      "(select first 1 dd.nome_completo from descon dd where dd.contac = d.contac order by dd.conta) AS DESCCONTABANCARIA, "
-      "coalesce((" + razao + inicial + "), 0) as saldoinicial, "
-      "coalesce((" + razao + final + "), 0) as saldofinal, "
       "case when d.DATA_ENCERRA < dateadd(1 month to " + primeiroDia + ") then d.DATA_ENCERRA end as dataencerramento "
       "FROM DESCON D LEFT JOIN TABEMPRESA TE ON (TE.EMPRESA = D.EMPRESA) "
       "where D.EMPRESA = '" + entidade + "' and d.balco not like '3111%' "
-      "and (d.data_encerra is null or d.data_encerra >= " + primeiroDia + ") order by 2, 6";
+      "and (d.data_encerra is null or d.data_encerra >= " + primeiroDia + ") order by 2, 3";
 
   auto doMes = [&](const std::string& alias) { return NoMes(alias + ".dtlan", mes); };
-  const std::string naoCaixa = " not in (select conta from descon where BALCO like '3111%')";
   const std::string vazios = "'' AS contactransf, '' as contatransf, '' as digverctcorrentetransf ";
   const std::string transferencia = " in ('1325', '1326', '1327', '1328')";
   Dataset& movimentos = DM.cds_aux2;
@@ -190,50 +203,50 @@ void GeraTxt::AMCTB() {
       "SELECT '11' AS TIPOREGISTRO, d.COD_RELACIONAMENTO_TCE AS CODREDUZIDO, '1' AS TIPOMOVIMENTO, '01' AS TIPOENTRSAIDA, "
       "cast(sum(r.varec) as numeric(14,2)) as valorentrsaida, " + vazios +
       "FROM receit r left join descon d on (d.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
-      "where r.conta" + naoCaixa + " and rd.extra = 'N' and (rd.codre is null or substring(rd.codre from 1 for 4) not" +
+      "where" + ForaDoCaixa("r.conta") + "and rd.extra = 'N' and (rd.codre is null or substring(rd.codre from 1 for 4) not" +
       transferencia + ") and " + doMes("r") + " and rd.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       // Transfers received from other governments (1325 to 1328).
       "union all select '11', d.COD_RELACIONAMENTO_TCE, '1', '02', sum(cast(r.varec as numeric(14,2))), " + vazios +
       "FROM receit r left join recdis rd on (rd.ficha = r.ficha) left join descon d on (d.conta = r.conta) "
-      "where r.conta" + naoCaixa + " and rd.extra = 'N' and substring(rd.codre from 1 for 4)" + transferencia +
-      " and r.ficha not in (select recdis.ficha from recdis where substring(recdis.COD_TCE from 1 for 1) = '9') "
+      "where" + ForaDoCaixa("r.conta") + "and rd.extra = 'N' and substring(rd.codre from 1 for 4)" + transferencia +
+      " and" + FichaForaDasDeducoes("r.ficha") +
       "and r.varec > 0 and rd.EMPRESA = '" + entidade + "' and " + doMes("r") + " group by 2, 4, 1, 3, 6, 7, 8 "
       // Transfers in, per origin account.
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '03', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
       "(select descon.contac from descon where descon.conta = tr.contaorigem), tr.contaorigem, '' "
       "from transferencia tr left join descon dc on (dc.conta = tr.contadestino) "
-      "where " + doMes("tr") + " and tr.CONTADESTINO" + naoCaixa + " and dc.EMPRESA = '" + entidade +
+      "where " + doMes("tr") + " and" + ForaDoCaixa("tr.CONTADESTINO") + "and dc.EMPRESA = '" + entidade +
       "' group by 2, 4, 1, 3, 6, 7, 8 "
       // Transfers out, per destination account.
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '04', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
       "(select descon.contac from descon where descon.conta = tr.CONTADESTINO), tr.CONTADESTINO, '' "
       "from transferencia tr left join descon dc on (dc.conta = tr.contaorigem) "
-      "where " + doMes("tr") + " and tr.CONTAORIGEM" + naoCaixa + " and dc.EMPRESA = '" + entidade +
+      "where " + doMes("tr") + " and" + ForaDoCaixa("tr.CONTAORIGEM") + "and dc.EMPRESA = '" + entidade +
       "' group by 2, 4, 1, 3, 6, 7, 8 "
       // Payments of budget and carried-over commitments, and their reversals.
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '06', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios +
       "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
-      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      "left join descon dc on (dc.conta = rt.conta) where" + ForaDoCaixa("rt.conta") +
       " and (dd.balco is null or dd.balco like '3211%') and rt.valor > 0 and " + doMes("rt") + " and rt.EMPRESA = '" +
       entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '08', coalesce(sum(cast(rt.valor as numeric(14,2))) * -1, 0), " + vazios +
       "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
-      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      "left join descon dc on (dc.conta = rt.conta) where" + ForaDoCaixa("rt.conta") +
       " and (dd.balco is null or dd.balco like '3211%') and rt.valor < 0 and " + doMes("rt") + " and rt.EMPRESA = '" +
       entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       // Extra-budgetary payments and revenue.
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '10', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios +
       "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
-      "left join descon dc on (dc.conta = rt.conta) where rt.conta" + naoCaixa +
+      "left join descon dc on (dc.conta = rt.conta) where" + ForaDoCaixa("rt.conta") +
       " and (dd.balco is not null and dd.balco not like '3211%') and rt.valor > 0 and " + doMes("rt") +
       " and rt.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       "union all SELECT '11', dc.COD_RELACIONAMENTO_TCE, '1', '10', cast(sum(r.varec) as numeric(14,2)), " + vazios +
       "FROM receit r left join descon dc on (dc.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
-      "where rd.extra = 'S' and r.conta" + naoCaixa + " and r.varec > 0 and " + doMes("r") + " and rd.EMPRESA = '" +
+      "where rd.extra = 'S' and" + ForaDoCaixa("r.conta") + "and r.varec > 0 and " + doMes("r") + " and rd.EMPRESA = '" +
       entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       "union all SELECT '11', dc.COD_RELACIONAMENTO_TCE, '2', '10', cast(sum(r.varec) as numeric(14,2)), " + vazios +
       "FROM receit r left join descon dc on (dc.conta = r.conta) left join recdis rd on rd.ficha = r.ficha "
-      "where rd.extra = 'S' and r.conta" + naoCaixa + " and r.varec < 0 and " + doMes("r") + " and rd.EMPRESA = '" +
+      "where rd.extra = 'S' and" + ForaDoCaixa("r.conta") + "and r.varec < 0 and " + doMes("r") + " and rd.EMPRESA = '" +
       entidade + "' group by 2, 4, 1, 3, 6, 7, 8 "
       "order by 1, 2, 3, 4, 7");
 
@@ -241,21 +254,69 @@ void GeraTxt::AMCTB() {
   receitas.SetCommandText(ConsultaReceitas(false, mes, entidade));
 
   const std::string dica = Dica(kDicaConta, cliente.nome);
+
+  struct Saldos {
+    double inicial = 0, final = 0;
+  };
+  std::unordered_map<int64_t, Saldos> saldosDoCodigo;
+  std::unordered_map<std::string, std::string> nomeDaConta;
+  bool leuFilhos = false;
+  auto leFilhos = [&] {
+    leuFilhos = true;
+    saldos.Open();
+    CamposDe cs(saldos);
+    for (saldos.First(); !saldos.Eof(); saldos.Next())
+      saldosDoCodigo[cs("CODREDUZIDO").AsInteger()] = {RealOuZero(*this, cs("saldoinicial")),
+                                                      RealOuZero(*this, cs("saldofinal"))};
+    saldos.Close();
+    nomes.Open();
+    CamposDe cn(nomes);
+    for (nomes.First(); !nomes.Eof(); nomes.Next())
+      nomeDaConta.emplace(SemBrancosFinais(cn("contac").AsString()), cn("nome_completo").AsString());
+    nomes.Close();
+  };
+
+  // One record 10 per code: the first account of the code gives the line; another account
+  // of the code whose line would differ (another kind of account, another closing) is logged.
   CamposDe cc(contas), cm(movimentos), cr(receitas);
+  bool temCodigo = false;
+  std::string codigoAnterior, primeiraConta;
+  std::vector<std::string> linhaDoCodigo;
   GeraRegistros(contas, consulta, [&] {
+    if (!leuFilhos) leFilhos();
     const std::string codigo = Somente_Numeros(cc("CODREDUZIDO").AsString());
     const std::string conta = cc("contabancaria").AsString();
     const std::string banco = cc("BANCO").AsString();
-    const Numero agencia = SeparaAgencia(cc("agencia").AsString());
-    const Numero numero = SeparaConta(conta);
+    const NumeroEDigito agencia = SeparaAgencia(cc("agencia").AsString(), PartesVazias::Vazias);
+    const NumeroEDigito numero = SeparaConta(conta, PartesVazias::Vazias);
+    const std::string encerramento = Data8(cc("dataencerramento"));
+    const Saldos s = cc("CODREDUZIDO").IsNull() ? Saldos{} : saldosDoCodigo[cc("CODREDUZIDO").AsInteger()];
+    const auto nome = nomeDaConta.find(SemBrancosFinais(conta));
+    std::vector<std::string> linha{
+        "10", codigo, CodigoOrgao(cc("codorgao")), banco, agencia.numero, OuBranco(agencia.digito), numero.numero,
+        numero.digito, cc("tipoconta").AsString(), cc("TIPORECURSO").AsString(),
+        Corta(LimpaTexto(nome == nomeDaConta.end() ? std::string() : nome->second), 50), Saldo(s.inicial),
+        Saldo(s.final), encerramento.empty() ? "  " : encerramento};
+    if (temCodigo && codigo == codigoAnterior) {
+      if (linha == linhaDoCodigo) return;
+      const std::string diferenca = linha[8] != linhaDoCodigo[8]
+                                        ? "OUTRO TIPO DE CONTA (" + linha[8] + " EM VEZ DE " + linhaDoCodigo[8] + ")"
+                                        : "OUTROS DADOS";
+      Log(kArquivoLogCtb,
+          "A CONTA " + cc("conta").AsString() + " TEM O MESMO BANCO, AGÊNCIA, NÚMERO E TIPO DE RECURSO DA CONTA " +
+              primeiraConta + " (CÓDIGO " + codigo + ") E " + diferenca +
+              ": O CÓDIGO FOI INFORMADO UMA VEZ, COM OS DADOS DA CONTA " + primeiraConta + ". ",
+          cliente.registro, dica);
+      return;
+    }
+    temCodigo = true;
+    codigoAnterior = codigo;
+    primeiraConta = cc("conta").AsString();
+    linhaDoCodigo = linha;
     if (banco.empty()) Log(kArquivoLogCtb, "BANCO DA CONTA: " + conta + " NÃO INFORMADO. ", cliente.registro, dica);
     if (agencia.numero.empty())
       Log(kArquivoLogCtb, "AGENCIA DA CONTA: " + conta + " NÃO INFORMADO. ", cliente.registro, dica);
-    const std::string encerramento = Data8(cc("dataencerramento"));
-    EscreveLinha({"10", codigo, CodigoOrgao(cc("codorgao")), banco, agencia.numero, OuBranco(agencia.digito),
-                  numero.numero, numero.digito, cc("tipoconta").AsString(), cc("TIPORECURSO").AsString(),
-                  Corta(LimpaTexto(cc("DESCCONTABANCARIA").AsString()), 50), Saldo(*this, cc("saldoinicial")),
-                  Saldo(*this, cc("saldofinal")), encerramento.empty() ? "  " : encerramento});
+    EscreveLinha(linha);
 
     if (!movimentos.Active()) movimentos.Open();
     FiltraConta(movimentos, cc("CODREDUZIDO"));
@@ -263,7 +324,7 @@ void GeraTxt::AMCTB() {
       if (Cancelado()) return;
       const std::string tipo = cm("TIPOMOVIMENTO").AsString();
       const std::string entradaSaida = cm("TIPOENTRSAIDA").AsString();
-      const Numero outra = SeparaConta(cm("contactransf").AsString());
+      const NumeroEDigito outra = SeparaConta(cm("contactransf").AsString(), PartesVazias::Vazias);
       EscreveLinha({"11", codigo, tipo, entradaSaida, Valor2(RealOuZero(*this, cm("valorentrsaida"))), OuBranco(outra.numero),
                     OuBranco(outra.digito)});
       if (tipo != "1" || (entradaSaida != "01" && entradaSaida != "02")) continue;
@@ -310,17 +371,17 @@ void GeraTxt::AMCAIXA() {
       "cast(sum(r.varec) as numeric(14,2)) as valorentrsaida, " + vazios + descricao +
       "FROM receit r left join descon d on (d.conta = r.conta) inner join recdis rd on rd.ficha = r.ficha "
       "where r.conta" + caixa + " and rd.extra = 'N' and r.varec > 0 "
-      "and r.ficha not in (select recdis.ficha from recdis where substring(recdis.COD_TCE from 1 for 1) = '9') and " +
+      "and" + FichaForaDasDeducoes("r.ficha") + "and " +
       periodo("r") + " and rd.EMPRESA = '" + entidade + "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '1', '03', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
       "tr.contaorigem, (select descon.contac from descon where descon.conta = tr.contaorigem), '', '' "
       "from transferencia tr left join descon dc on (dc.conta = tr.contadestino) where " + periodo("tr") +
-      " and tr.contaorigem not" + caixa + " and tr.CONTADESTINO" + caixa + " and dc.EMPRESA = '" + entidade +
+      " and" + ForaDoCaixa("tr.contaorigem") + "and tr.CONTADESTINO" + caixa + " and dc.EMPRESA = '" + entidade +
       "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '04', coalesce(sum(cast(tr.valor as numeric(14,2))), 0), "
       "tr.CONTAdestino, (select descon.contac from descon where descon.conta = tr.CONTAdestino), '', '' "
       "from transferencia tr left join descon dc on (dc.conta = tr.contaorigem) where " + periodo("tr") +
-      " and tr.CONTADESTINO not" + caixa + " and tr.CONTAORIGEM" + caixa + " and dc.EMPRESA = '" + entidade +
+      " and" + ForaDoCaixa("tr.CONTADESTINO") + "and tr.CONTAORIGEM" + caixa + " and dc.EMPRESA = '" + entidade +
       "' group by 2, 4, 1, 3, 6, 7, 8, 9 "
       "union all select '11', dc.COD_RELACIONAMENTO_TCE, '2', '06', coalesce(sum(cast(rt.valor as numeric(14,2))), 0), " + vazios + "'' "
       "from RATEIO_PAGAMENTO rt left join despes dp on (dp.pkemp = rt.pkemp) left join desdis dd on (dd.ficha = dp.ficha) "
@@ -355,7 +416,7 @@ void GeraTxt::AMCAIXA() {
       if (Cancelado()) return;
       const std::string tipo = cm("TIPOMOVIMENTO").AsString();
       const std::string entradaSaida = cm("TIPOENTRSAIDA").AsString();
-      const Numero outra = SeparaConta(cm("contactransf").AsString());
+      const NumeroEDigito outra = SeparaConta(cm("contactransf").AsString(), PartesVazias::Vazias);
       auto ouDois = [](const std::string& s) { return s.empty() ? std::string("  ") : s; };
       EscreveLinha({"11", Somente_Numeros(cm("CODREDUZIDO").AsString()), tipo, entradaSaida,
                     entradaSaida == "10" ? LimpaTexto(cm("descr").AsString()) : " ",

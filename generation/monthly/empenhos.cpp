@@ -62,7 +62,7 @@ void GeraTxt::AMEMP() {
   auto texto = [&](const char* campo) { return ce(campo).AsString(); };
   auto digitos = [&](const char* campo) { return Somente_Numeros(texto(campo)); };
 
-  GeraRegistros(emp, consulta, [&] {
+  GeraRegistrosPaginados(emp, consulta, [&] {
     const std::string codunidade = texto("codunidade");
     const std::string numero = digitos("NROEMPENHO");
     const std::string valor = Valor2(ce("vlbruto").AsFloat());

@@ -56,7 +56,7 @@ void GeraTxt::AMLQD() {
   std::set<int64_t> comRegistros12;
   CamposDe cl(lqd), cc(competencias);
   auto texto = [&](const char* campo) { return cl(campo).AsString(); };
-  GeraRegistros(lqd, consulta, [&] {
+  GeraRegistrosPaginados(lqd, consulta, [&] {
     const std::string codreduzido = texto("codreduzido");
     const std::string valor = Valor2(cl("vlliquidacao").AsFloat());
     EscreveLinha({"10", codreduzido, CodigoOrgao(cl("CODORGAO")), texto("codunidade"),

@@ -35,7 +35,7 @@ void GeraTxt::NTF() {
   CamposDe c(notas);
   auto texto = [&](const char* campo) { return LimpaTexto(c(campo).AsString()); };
   auto digitos = [&](const char* campo) { return Somente_Numeros(c(campo).AsString()); };
-  GeraRegistros(notas, consulta, [&] {
+  GeraRegistrosPaginados(notas, consulta, [&] {
     EscreveLinha({"10",
                   texto("codnotafiscal"),
                   CodigoOrgao(c("codorgao")),

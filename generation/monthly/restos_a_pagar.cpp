@@ -5,6 +5,7 @@
 
 #include "data/texto.h"
 #include "generation/comum.h"
+#include "generation/elementos_despesa.h"
 #include "generation/funcoes.h"
 #include "generation/gera_txt.h"
 
@@ -31,10 +32,9 @@ void GeraTxt::AMRSP() {
       "d.cfpro_ant as dotorig, fc.foncodigotce as codfontrecursos, d.nempg as nroempenho, d.datae as dtempenho, " +
       credor +
       "d.vadem as vloriginal, case when dd.rproc = 'S' then d.vadem else 0 end as vlsaldoantproce, "
-      "case when dd.rproc = 'N' then d.vadem else 0 end as vlsaldoantnaoproc, tc.COD_TCE as catec_ant "
+      "case when dd.rproc = 'N' then d.vadem else 0 end as vlsaldoantnaoproc, d.CATEC_ANT as catec_anterior "
       "from despes d left join desdis dd on (dd.ficha = d.ficha) left join tabempresa te on (te.empresa = dd.empresa) "
       "left join foncodigo fc on (fc.foncodigo = d.fRC) left join desfor df on (df.codif = d.codif) "
-      "left join tabcatec tc on (tc.catec = d.CATEc_ant) "
       "where dd.balco like '3211%' and dd.empresa = '" + entidade + "' and coalesce(d.vadem, 0) >= 0 order by 5, 6, 2";
 
   // The annulments of the month in the working year, found by the key of the commitment
@@ -63,6 +63,10 @@ void GeraTxt::AMRSP() {
   };
   auto nome = [](const Campo& c) { return Corta(LimpaTexto(c.AsString()), 120); };
 
+  // The earlier year's element by its CATEC, read once from the mapping.
+  ElementosDaDespesa elementos(
+      *this, DM.cds_aux3, "RSP", cliente.registro,
+      Dica("VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ELEMENTO DA DESPESA \rENTIDADE:  ", cliente.nome));
   CamposDe ce(empenhos), ca(anulacoes);
   bool escreveu = false;
   auto escreve = [&](const std::vector<std::string>& campos) {
@@ -83,7 +87,7 @@ void GeraTxt::AMRSP() {
       escreve({"10", codigo, CodigoOrgao(ce("CODORGAO")),
                Somente_Numeros(ce("codlo_ant").AsString()) +
                    PrimeirosCaracteres(Somente_Numeros(ce("dotorig").AsString()), 13) +
-                   Somente_Numeros(ce("catec_ant").AsString()),
+                   Somente_Numeros(elementos.Codigo(ce("catec_anterior"))),
                numero, Data8(ce("dtempenho")), OuBranco(ce("tipodocumentocredor").AsString()),
                OuBranco(Somente_Numeros(ce("nrodocumentocredor").AsString())), OuBranco(nome(ce("nomecredor"))),
                original, processado, naoProcessado});

@@ -222,6 +222,54 @@ TEST_F(ContasTest, ContaSemBancoNemAgenciaEntidadeSemCaixa) {
   EXPECT_EQ(Status("CAIXA.CSV").imagem, ImagemStatus::SemRegistros);
 }
 
+// Two accounts of the city hall with one identity and different balance accounts: the code
+// is one line, taken from the account with the lowest internal number (account 0, a
+// 3114 balance account), its balances and movements those of the whole code, written once;
+// the other account is logged.
+class ContasMesmaIdentidadeTest : public ContasTest {
+ protected:
+  ContasMesmaIdentidadeTest()
+      : ContasTest(
+            "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, TIPO, BALCO, EMPRESA, NOME_COMPLETO) "
+            "VALUES (0, '001', '0123-4', '12345-6', 'CM', '311400000', 1, 'CONTA ZERO');\n"
+            "INSERT INTO ORDCAI (CONTA, CREDI, DEBIT, DTLAN) VALUES (0, 10, 0, '2012-02-01');\n") {}
+};
+
+TEST_F(ContasMesmaIdentidadeTest, UmaLinhaPorCodigoComOTipoDaContaDeMenorNumero) {
+  Executa();
+  EXPECT_EQ(Arquivo("CTB.CSV"),
+            Cp("10;1;02;001;0123;4;12345;6;02;1;CONTA ZERO;91000;96025;  \r\n"
+               "11;1;1;01;23000; ; \r\n"
+               "12;1; ;12020001;25000\r\n"
+               "12;1;9;17220101;2000\r\n"
+               "11;1;1;02;40000; ; \r\n"
+               "12;1; ;13250100;40000\r\n"
+               "11;1;1;03;10000;12345;6\r\n"
+               "11;1;1;08;2000; ; \r\n"
+               "11;1;1;10;7000; ; \r\n"
+               "11;1;2;04;2500;2;0\r\n"
+               "11;1;2;06;12000; ; \r\n"
+               "11;1;2;10;3000; ; \r\n"
+               "10;2;02;104;0456; ;12345;6;02;3;FUNDEB;000;-1250;20032012\r\n"
+               "11;2;2;04;10000;12345;6\r\n"
+               "11;2;2;04;500;21;x\r\n"
+               "11;2;2;10;3333; ; \r\n"
+               "10;3;02;;; ;12345;X;01;5;RESERVA;000;000;  \r\n"));
+  EXPECT_EQ(Status("CTB.CSV").linhas, "17");
+  EXPECT_EQ(Status("CTB.CSV").imagem, ImagemStatus::Sucesso);
+  const std::vector<EntradaLog> esperado = {
+      {"CONTAS BANCARIAS", 1,
+       "A CONTA 1 TEM O MESMO BANCO, AGÊNCIA, NÚMERO E TIPO DE RECURSO DA CONTA 0 (CÓDIGO 1) E OUTRO TIPO DE CONTA "
+       "(01 EM VEZ DE 02): O CÓDIGO FOI INFORMADO UMA VEZ, COM OS DADOS DA CONTA 0. ",
+       kDicaConta},
+      {"CONTAS BANCARIAS", 1, "BANCO DA CONTA: 12345x NÃO INFORMADO. ", kDicaConta},
+      {"CONTAS BANCARIAS", 1, "AGENCIA DA CONTA: 12345x NÃO INFORMADO. ", kDicaConta}};
+  EXPECT_EQ(Log("CONTAS BANCARIAS"), esperado);
+  // Both accounts keep the one code of their identity.
+  EXPECT_EQ(Tabela("select conta, cod_relacionamento_tce from descon where conta in (0, 1) order by conta"),
+            "0|1\n1|1\n");
+}
+
 // The database refuses a code (the budget line already holds code 1): nothing of the numbering remains, CTB ends with errors and the
 // run goes on.
 class ContasRecusadasTest : public ContasTest {
@@ -300,6 +348,38 @@ TEST_F(RestosTest, InventarioDeJaneiro) {
   EXPECT_EQ(Log("RSP"), std::vector<EntradaLog>{kSemFonte});
   EXPECT_EQ(Status("RSP.CSV").imagem, ImagemStatus::Sucesso);
   EXPECT_EQ(ui_.Linha("RSP.CSV")->descricao, "RESTOS A PAGAR DE EXERCICIOS ANTERIORES");
+}
+
+// The mapping holds the earlier element 3.3.90.30.01 twice: each commitment is written once,
+// with the code of the row first in key order, and the mapping is logged once.
+class RestosElementoDuplicadoTest : public ExecucaoMensal {
+ protected:
+  RestosElementoDuplicadoTest()
+      : ExecucaoMensal(std::string(kRestos) +
+                       "INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, COD_TCE, CATEC) "
+                       "VALUES ('3', '3', '90', '30', '00', '33903000', '3.3.90.30.01');\n") {}
+};
+
+TEST_F(RestosElementoDuplicadoTest, InventarioComOPrimeiroCodigoSemLinhasRepetidas) {
+  g_.combobox_mes = "01 - Janeiro";
+  Executa();
+  EXPECT_EQ(Arquivo("RSP.CSV"),
+            Cp("10;301;02;02001041220002200133903000;55;01022011;2;12345678901;JOSÉ DA SILVA;25050;000;25050\r\n"
+               "11;301;;25050;000;25050\r\n"
+               "11;311;102;25050;000;25050\r\n"
+               "20;311;02;04122;55;01022011;2;12345678901;JOSÉ DA SILVA;2;1;15012012;5050;25050; ; \r\n"
+               "21;311;102;5050;25050\r\n"
+               "10;300;02;02001041220002200133903000;55;10052010;1;98765432000110;LIMPA, TUDO LTDA;100000;100000;000\r\n"
+               "11;300;100;100000;100000;000\r\n"
+               "10;302;02;1030100202010;60;01062011; ; ;ASSOCIAÇÃO SEM TIPO;8000;8000;000\r\n"
+               "11;302;102;8000;8000;000\r\n"));
+  const EntradaLog duplicado{
+      "RSP", 1,
+      "O ELEMENTO DE DESPESA 3.3.90.30.01 ESTÁ RELACIONADO A MAIS DE UM CÓDIGO DO TCE (33903000, 33903001): "
+      "INFORMADO O CÓDIGO 33903000. ",
+      "VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ELEMENTO DA DESPESA \rENTIDADE:  PREFEITURA DE TESTE"};
+  EXPECT_EQ(Log("RSP"), (std::vector<EntradaLog>{kSemFonte, duplicado}));
+  EXPECT_EQ(Status("RSP.CSV").imagem, ImagemStatus::Sucesso);
 }
 
 TEST_F(RestosTest, AnulacoesDoMesSobOEmpenhoAnulado) {

@@ -242,6 +242,50 @@ TEST_F(PagamentosTest, MovimentosExtraorcamentariosPorTipoEDia) {
   EXPECT_EQ(ui_.Linha("EXT.CSV")->descricao, "DETALHAMENTO DAS EXTRAS-ORÇAMENTARIAS");
 }
 
+// The expense-element mapping holds CATEC 3.3.90.30.01 three times (a row before and one
+// after the original in key order): order 11 pays two carried-over commitments of that
+// element; both take the code of the first row in key order, the mapping is logged once and
+// the run goes on.
+class PagamentosElementoDuplicadoTest : public ExecucaoMensal {
+ protected:
+  PagamentosElementoDuplicadoTest()
+      : ExecucaoMensal(std::string(kPagamentos) + R"SQL(
+INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, COD_TCE, CATEC) VALUES ('3', '3', '90', '30', '02', '33903002', '3.3.90.30.01');
+INSERT INTO TABCATEC (CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, COD_TCE, CATEC) VALUES ('3', '3', '90', '30', '00', '33903000', '3.3.90.30.01');
+INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, VADEM, CODIF, CODLO_ANT, CFPRO_ANT, CATEC_ANT, FRC)
+  VALUES (10, 901, '2011-12-11', 'OR', 13, '3', '3', '90', '30', '01', 200, 1, '01040100', '04.122.0002.2001-3', '3.3.90.30.01', '0100');
+INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (10, 1, '2012-03-20', 200);
+INSERT INTO RATEIO_PAGAMENTO (ORDPG, ORDPGSEQ, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, EMPRESA, TIPODOCFINAN, CHEQN, CONTA) VALUES (104, 11, 10, 901, 1, '2012-03-20', 2, 1, 2, NULL, 1);
+)SQL") {}
+};
+
+TEST_F(PagamentosElementoDuplicadoTest, PrimeiroCodigoNaOrdemDaChaveERegistroUnico) {
+  Executa();
+  std::vector<std::string> ordem11;
+  for (const auto& l : Linhas("OPS.CSV"))
+    if (l.rfind("10;104;", 0) == 0 || l.rfind("11;104;", 0) == 0) ordem11.push_back(l);
+  EXPECT_EQ(ordem11, (std::vector<std::string>{
+                         "10;104;4;11;20032012;02;04001;900;10122011;1;20122011; ; ; ; ; ; ;"
+                         "04001041220002200133903000;050;1;98765432000110;LIMPA, TUDO LTDA;;RUI, TESOUREIRO;99988877766",
+                         "10;104;4;11;20032012;02;04001;901;11122011; ; ; ; ; ; ; ; ;"
+                         "04001041220002200133903000;200;1;98765432000110;LIMPA, TUDO LTDA;;RUI, TESOUREIRO;99988877766",
+                         "11;104;;050", "11;104;100;200"}));
+  int duplicados = 0;
+  for (const auto& e : Log("OPS"))
+    if (e.descricao.rfind("O ELEMENTO DE DESPESA ", 0) == 0) {
+      ++duplicados;
+      EXPECT_EQ(e.descricao,
+                "O ELEMENTO DE DESPESA 3.3.90.30.01 ESTÁ RELACIONADO A MAIS DE UM CÓDIGO DO TCE "
+                "(33903000, 33903001, 33903002): INFORMADO O CÓDIGO 33903000. ");
+      EXPECT_EQ(e.resolver,
+                "VERIFICAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ELEMENTO DA DESPESA \rENTIDADE:  PREFEITURA DE TESTE");
+      EXPECT_EQ(e.linha, 1);
+    }
+  EXPECT_EQ(duplicados, 1);
+  EXPECT_EQ(Status("OPS.CSV").imagem, ImagemStatus::Sucesso);
+  EXPECT_EQ(Status("AOP.CSV").imagem, ImagemStatus::Sucesso);
+}
+
 // Cancelar during OPS: the order under way is written whole, nothing after it.
 TEST_F(PagamentosTest, CancelarDepoisDaPrimeiraOrdem) {
   ui_.aoProcessar = [&] {
