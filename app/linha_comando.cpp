@@ -381,11 +381,20 @@ bool QuerLinhaComando(int argc, char** argv) {
   return false;
 }
 
-int ExecutaLinhaComando(int argc, char** argv) {
-  // File names as the user's locale writes them (accented folders); numbers are never read
-  // or written through the locale.
-  std::setlocale(LC_CTYPE, "");
+namespace {
+
+// What the command line asked for, read and checked before anything else happens.
+struct Entradas {
   Opcoes o;
+  std::vector<std::string> meses;
+  std::string municipio;  // the row of the municipality list, "" when none was given
+  int documento = -1;
+};
+
+// Reads and checks the options. Returns -1 when the batch may go on, otherwise the exit
+// status of the program (--help, or an input refused).
+int LeEntradas(int argc, char** argv, Entradas& en) {
+  Opcoes& o = en.o;
   std::string erro;
   if (!LeOpcoes(argc, argv, o, erro)) {
     std::fprintf(stderr, "%s\n", erro.c_str());
@@ -395,8 +404,7 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fputs(kAjuda, stdout);
     return 0;
   }
-  std::vector<std::string> meses;
-  if (!Meses(o.mes, meses, erro)) {
+  if (!Meses(o.mes, en.meses, erro)) {
     std::fprintf(stderr, "[Atenção] %s\n", erro.c_str());
     return 1;
   }
@@ -405,23 +413,17 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fprintf(stderr, "Arquivo de configuração não encontrado: %s\n", Configuracao::Arquivo().c_str());
     return 2;
   }
-
-  TDM dm;
-  Terminal terminal(isatty(STDOUT_FILENO) == 1);
-
   // The inputs shared by every run, as the window would hold them.
-  std::string municipio;
   if (!o.municipio.empty()) {
     int i = IndiceMunicipio(o.municipio);
     if (i < 0) {
       std::fprintf(stderr, "[Atenção] Município não encontrado na lista do Tribunal: %s\n", o.municipio.c_str());
       return 1;
     }
-    municipio = ListaMunicipios()[i];
+    en.municipio = ListaMunicipios()[i];
   }
-  int documento = -1;
   if (o.documento == "0" || o.documento == "1" || o.documento == "2") {
-    documento = o.documento[0] - '0';
+    en.documento = o.documento[0] - '0';
   } else if (!o.documento.empty()) {
     std::fprintf(stderr, "[Atenção] Tipo de documento inválido: %s (use 0, 1 ou 2)\n", o.documento.c_str());
     return 1;
@@ -430,7 +432,11 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fprintf(stderr, "[Atenção] Relatório LRF inválido: %s (use 1 ou 2)\n", o.lrf.c_str());
     return 1;
   }
+  return -1;
+}
 
+// Connects to the database. Returns -1 when connected, otherwise the exit status.
+int ConectaBase(TDM& dm) {
   InstalaSinais();
   RecusaEncerramentoPorSinal(AoSinalNoBanco);
   g_conectando = 1;
@@ -453,10 +459,63 @@ int ExecutaLinhaComando(int argc, char** argv) {
   g_conectando = 0;
   // The client library puts its own handlers in place when it first attaches.
   InstalaSinais();
+  return -1;
+}
+
+// One run of the batch through the engine, as the summary shows it.
+Execucao ExecutaPar(const Entradas& en, TDM& dm, Terminal& terminal, const std::string& entidade,
+                    const std::string& mes, bool lote) {
+  Execucao e;
+  e.entidade = entidade;
+  e.mes = mes;
+  const std::string rotulo = "Entidade " + entidade + (mes.empty() ? "" : ", mês " + mes);
+  terminal.NovaExecucao(lote ? rotulo : "");
+  if (lote) {
+    terminal.LimpaProgresso();
+    std::printf("== %s\n", rotulo.c_str());
+    std::fflush(stdout);
+  }
+  GeraTxt g(dm, terminal);
+  terminal.gerador = &g;
+  g.ComboBox_mun = en.municipio;
+  g.rzradio_doc = en.documento;
+  g.RzRadioGroup_lrf = en.o.lrf[0] - '1';
+  PreparaEntradas(g, en.o, entidade, mes);
+  e.resultado = g_interrompido ? ResultadoExecucao::Cancelada : g.BtnOkClick();
+  terminal.gerador = nullptr;
+  terminal.LimpaProgresso();
+  e.arquivos = terminal.arquivos;
+  e.linhas = g.LinhasEscritas();
+  e.registrosLog = dm.CdsLogErros.RecordCount();
+
+  e.naoCompactada = e.resultado == ResultadoExecucao::Concluida && g.CompactacaoFalhou();
+  // Only an archive this run wrote is named.
+  if (e.resultado == ResultadoExecucao::Concluida && !g.ArquivoCompactado().empty()) {
+    e.arquivo = g.ArquivoCompactado();
+    std::printf("Arquivo: %s\n", e.arquivo.c_str());
+    // The year's ERROLOG.XML holds the last run only: each archive keeps its own copy.
+    const std::string log = g.pasta + g.NomeArquivoZip() + ".ERROLOG.XML";
+    try {
+      dm.CdsLogErros.SaveToFile(log);
+      e.log = log;
+    } catch (const std::exception& x) {
+      std::fprintf(stderr, "[Erro] Não foi possível gravar a cópia do log de erros %s\n%s\n", log.c_str(), x.what());
+      e.resultado = ResultadoExecucao::Erro;
+    }
+  }
+  if (e.resultado == ResultadoExecucao::Cancelada) std::fputs(kCancelada, stderr);
+  return e;
+}
+
+// Every entity × month pair, one run each. Returns -1 when the pairs ran (their outcomes
+// in `execucoes`), otherwise the exit status of a batch that could not start.
+int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Execucao>& execucoes, bool& lote) {
+  const int conexao = ConectaBase(dm);
+  if (conexao >= 0) return conexao;
 
   std::vector<std::string> entidades;
   try {
-    entidades = Entidades(o.entidade, dm);
+    entidades = Entidades(en.o.entidade, dm);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[Erro] Não foi possível ler as entidades da base de dados\n%s\n", e.what());
     return 2;
@@ -465,62 +524,28 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fprintf(stderr, "[Atenção] A base de dados não tem entidades contábeis.\n");
     return 1;
   }
-  const bool lote = entidades.size() * meses.size() > 1;
+  lote = entidades.size() * en.meses.size() > 1;
 
-  std::vector<Execucao> execucoes;
-  int codigo = 0;
   for (const auto& entidade : entidades) {
-    for (const auto& mes : meses) {
+    for (const auto& mes : en.meses) {
       if (g_interrompido) break;
-      Execucao e;
-      e.entidade = entidade;
-      e.mes = mes;
-      const std::string rotulo = "Entidade " + entidade + (mes.empty() ? "" : ", mês " + mes);
-      terminal.NovaExecucao(lote ? rotulo : "");
-      if (lote) {
-        terminal.LimpaProgresso();
-        std::printf("== %s\n", rotulo.c_str());
-        std::fflush(stdout);
-      }
-      GeraTxt g(dm, terminal);
-      terminal.gerador = &g;
-      g.ComboBox_mun = municipio;
-      g.rzradio_doc = documento;
-      g.RzRadioGroup_lrf = o.lrf[0] - '1';
-      PreparaEntradas(g, o, entidade, mes);
-      e.resultado = g_interrompido ? ResultadoExecucao::Cancelada : g.BtnOkClick();
-      terminal.gerador = nullptr;
-      terminal.LimpaProgresso();
-      e.arquivos = terminal.arquivos;
-      e.linhas = g.LinhasEscritas();
-      e.registrosLog = dm.CdsLogErros.RecordCount();
-
-      e.naoCompactada = e.resultado == ResultadoExecucao::Concluida && g.CompactacaoFalhou();
-      // Only an archive this run wrote is named.
-      if (e.resultado == ResultadoExecucao::Concluida && !g.ArquivoCompactado().empty()) {
-        e.arquivo = g.ArquivoCompactado();
-        std::printf("Arquivo: %s\n", e.arquivo.c_str());
-        // The year's ERROLOG.XML holds the last run only: each archive keeps its own copy.
-        const std::string log = g.pasta + g.NomeArquivoZip() + ".ERROLOG.XML";
-        try {
-          dm.CdsLogErros.SaveToFile(log);
-          e.log = log;
-        } catch (const std::exception& x) {
-          std::fprintf(stderr, "[Erro] Não foi possível gravar a cópia do log de erros %s\n%s\n", log.c_str(), x.what());
-          e.resultado = ResultadoExecucao::Erro;
-        }
-      }
-      if (e.resultado == ResultadoExecucao::Cancelada) std::fputs(kCancelada, stderr);
-      codigo = std::max(codigo, e.Codigo());
-      execucoes.push_back(e);
+      execucoes.push_back(ExecutaPar(en, dm, terminal, entidade, mes, lote));
     }
   }
+  return -1;
+}
+
+// The end of the command: the summary, its JSON file, and the exit status (the worst
+// pair's).
+int Conclui(const Entradas& en, const std::vector<Execucao>& execucoes, bool lote) {
+  int codigo = 0;
+  for (const auto& e : execucoes) codigo = std::max(codigo, e.Codigo());
   RestauraSinais();
   if (g_interrompido) codigo = std::max(codigo, 3);
 
   if (lote) ImprimeResumo(execucoes);
-  if (!o.resumo.empty() && !GravaResumo(o.resumo, execucoes, codigo)) {
-    std::fprintf(stderr, "[Erro] Não foi possível gravar o resumo em %s\n", o.resumo.c_str());
+  if (!en.o.resumo.empty() && !GravaResumo(en.o.resumo, execucoes, codigo)) {
+    std::fprintf(stderr, "[Erro] Não foi possível gravar o resumo em %s\n", en.o.resumo.c_str());
     codigo = std::max(codigo, 2);
   }
   if (g_interrompido) {
@@ -532,6 +557,25 @@ int ExecutaLinhaComando(int argc, char** argv) {
     _exit(codigo);
   }
   return codigo;
+}
+
+}  // namespace
+
+int ExecutaLinhaComando(int argc, char** argv) {
+  // File names as the user's locale writes them (accented folders); numbers are never read
+  // or written through the locale.
+  std::setlocale(LC_CTYPE, "");
+  Entradas en;
+  const int entrada = LeEntradas(argc, argv, en);
+  if (entrada >= 0) return entrada;
+
+  TDM dm;
+  Terminal terminal(isatty(STDOUT_FILENO) == 1);
+  std::vector<Execucao> execucoes;
+  bool lote = false;
+  const int lido = ExecutaLote(en, dm, terminal, execucoes, lote);
+  if (lido >= 0) return lido;
+  return Conclui(en, execucoes, lote);
 }
 
 }  // namespace gerador
