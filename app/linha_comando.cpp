@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -326,8 +327,10 @@ struct Execucao {
   int registrosLog = 0;
   ResultadoExecucao resultado = ResultadoExecucao::Recusada;
   bool naoCompactada = false;  // generated, but the files were left loose
-  int Codigo() const { return CodigoSaida(resultado, naoCompactada); }
-  const char* Texto() const { return Situacao(resultado, naoCompactada); }
+  bool soltos = false;         // its complete set of files stays loose in the folder
+  std::string naoGerada;       // not run, and why (the batch stopped before it)
+  int Codigo() const { return naoGerada.empty() ? CodigoSaida(resultado, naoCompactada) : 1; }
+  std::string Texto() const { return naoGerada.empty() ? Situacao(resultado, naoCompactada) : naoGerada; }
 };
 
 // `texto` padded with blanks to `largura` characters (not bytes: "Mês" is three).
@@ -343,7 +346,7 @@ void ImprimeResumo(const std::vector<Execucao>& execucoes) {
   for (const auto& e : execucoes) {
     const std::string nome = e.arquivo.empty() ? "-" : std::filesystem::path(e.arquivo).filename().string();
     std::printf("%s %s %s %8d %9lld %6d  %s\n", Coluna(e.entidade, 8).c_str(), Coluna(e.mes.empty() ? "-" : e.mes, 3).c_str(),
-                Coluna(nome, 30).c_str(), e.arquivos, e.linhas, e.registrosLog, e.Texto());
+                Coluna(nome, 30).c_str(), e.arquivos, e.linhas, e.registrosLog, e.Texto().c_str());
   }
   std::fflush(stdout);
 }
@@ -359,7 +362,7 @@ bool GravaResumo(const std::string& caminho, const std::vector<Execucao>& execuc
     o["arquivos"] = e.arquivos;
     o["linhas"] = static_cast<double>(e.linhas);
     o["registros_log"] = e.registrosLog;
-    o["situacao"] = QString::fromUtf8(e.Texto());
+    o["situacao"] = QString::fromStdString(e.Texto());
     o["codigo"] = e.Codigo();
     lista.append(o);
   }
@@ -489,22 +492,76 @@ Execucao ExecutaPar(const Entradas& en, TDM& dm, Terminal& terminal, const std::
   e.registrosLog = dm.CdsLogErros.RecordCount();
 
   e.naoCompactada = e.resultado == ResultadoExecucao::Concluida && g.CompactacaoFalhou();
-  // Only an archive this run wrote is named.
+  e.soltos = g.ArquivosSoltos();
+  // Only an archive this run wrote is named, once it is in place with its log beside it
+  // (the year's ERROLOG.XML holds the last run only: each archive keeps its own copy).
   if (e.resultado == ResultadoExecucao::Concluida && !g.ArquivoCompactado().empty()) {
     e.arquivo = g.ArquivoCompactado();
     std::printf("Arquivo: %s\n", e.arquivo.c_str());
-    // The year's ERROLOG.XML holds the last run only: each archive keeps its own copy.
-    const std::string log = g.pasta + g.NomeArquivoZip() + ".ERROLOG.XML";
-    try {
-      dm.CdsLogErros.SaveToFile(log);
-      e.log = log;
-    } catch (const std::exception& x) {
-      std::fprintf(stderr, "[Erro] Não foi possível gravar a cópia do log de erros %s\n%s\n", log.c_str(), x.what());
-      e.resultado = ResultadoExecucao::Erro;
-    }
+    std::fflush(stdout);
   }
+  e.log = g.CopiaLog();
   if (e.resultado == ResultadoExecucao::Cancelada) std::fputs(kCancelada, stderr);
   return e;
+}
+
+// The archive name the run of a pair would write ("" when it cannot tell).
+std::string ArquivoDoPar(const Entradas& en, TDM& dm, Terminal& terminal, const std::string& entidade,
+                         const std::string& mes) {
+  GeraTxt g(dm, terminal);
+  g.ComboBox_mun = en.municipio;
+  g.rzradio_doc = en.documento;
+  PreparaEntradas(g, en.o, entidade, mes);
+  try {
+    return g.NomeArquivoPrevisto();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// Pairs whose runs would write one archive name into one folder would replace each other's
+// archive: such a batch is refused before any run, saying which pairs meet and how to run
+// them.
+bool ArquivosDistintos(const Entradas& en, TDM& dm, Terminal& terminal, const std::vector<std::string>& entidades) {
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> porArquivo;
+  std::vector<std::string> ordem;
+  for (const auto& entidade : entidades) {
+    for (const auto& mes : en.meses) {
+      const std::string nome = ArquivoDoPar(en, dm, terminal, entidade, mes);
+      if (nome.empty()) continue;
+      auto& pares = porArquivo[nome];
+      if (pares.empty()) ordem.push_back(nome);
+      pares.push_back({entidade, mes});
+    }
+  }
+  std::string texto;
+  bool variasEntidades = false, variosMeses = false;
+  for (const auto& nome : ordem) {
+    const auto& pares = porArquivo[nome];
+    if (pares.size() < 2) continue;
+    texto += "  " + nome + ".ZIP:";
+    for (size_t i = 0; i < pares.size(); ++i) {
+      texto += (i ? ", " : " ") + std::string("entidade ") + pares[i].first +
+               (pares[i].second.empty() ? "" : " mês " + pares[i].second);
+      variasEntidades |= pares[i].first != pares[0].first;
+      variosMeses |= pares[i].second != pares[0].second;
+    }
+    texto += "\n";
+  }
+  if (texto.empty()) return true;
+  std::string como;
+  if (variasEntidades)
+    como += "Gere cada entidade numa pasta própria (uma pasta por entidade), por exemplo:\n"
+            "  gerador-csv ok --gerar ... --entidade " + porArquivo[ordem[0]].front().first +
+            " --pasta " + en.o.pasta + "/entidade" + porArquivo[ordem[0]].front().first + "\n";
+  if (variosMeses)
+    como += "O nome do arquivo deste tipo de documento não tem o mês: gere um mês de cada vez, cada um numa "
+            "pasta própria.\n";
+  std::fprintf(stderr,
+               "[Atenção] Estas gerações gravariam o mesmo arquivo na pasta %s, e cada uma substituiria o da "
+               "anterior:\n%s%sNenhuma geração foi feita.\n",
+               en.o.pasta.c_str(), texto.c_str(), como.c_str());
+  return false;
 }
 
 // Every entity × month pair, one run each. Returns -1 when the pairs ran (their outcomes
@@ -525,11 +582,31 @@ int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Exe
     return 1;
   }
   lote = entidades.size() * en.meses.size() > 1;
+  if (lote && !ArquivosDistintos(en, dm, terminal, entidades)) return 1;
 
+  std::string soltos;  // the archive name of a pair whose files stay loose in the folder
   for (const auto& entidade : entidades) {
     for (const auto& mes : en.meses) {
       if (g_interrompido) break;
+      if (!soltos.empty()) {
+        // Its files would overwrite the loose ones in the same folder: not run.
+        Execucao e;
+        e.entidade = entidade;
+        e.mes = mes;
+        e.naoGerada = "não gerada: arquivos de " + soltos + " soltos na pasta";
+        execucoes.push_back(e);
+        continue;
+      }
       execucoes.push_back(ExecutaPar(en, dm, terminal, entidade, mes, lote));
+      const Execucao& feita = execucoes.back();
+      if (feita.soltos && lote) {
+        soltos = ArquivoDoPar(en, dm, terminal, entidade, mes);
+        std::fprintf(stderr,
+                     "[Atenção] Os arquivos de %s ficaram soltos em %s, para compactar manualmente. As gerações "
+                     "seguintes gravariam os mesmos nomes nessa pasta e não foram feitas: compacte ou mova esses "
+                     "arquivos e gere-as de novo.\n",
+                     soltos.c_str(), en.o.pasta.c_str());
+      }
     }
   }
   return -1;
