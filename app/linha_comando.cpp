@@ -329,7 +329,10 @@ struct Execucao {
   bool naoCompactada = false;  // generated, but the files were left loose
   bool soltos = false;         // its complete set of files stays loose in the folder
   std::string naoGerada;       // not run, and why (the batch stopped before it)
-  int Codigo() const { return naoGerada.empty() ? CodigoSaida(resultado, naoCompactada) : 1; }
+  int Codigo() const {
+    if (naoGerada.empty()) return CodigoSaida(resultado, naoCompactada);
+    return resultado == ResultadoExecucao::Erro ? 2 : 1;
+  }
   std::string Texto() const { return naoGerada.empty() ? Situacao(resultado, naoCompactada) : naoGerada; }
 };
 
@@ -564,6 +567,16 @@ bool ArquivosDistintos(const Entradas& en, TDM& dm, Terminal& terminal, const st
   return false;
 }
 
+// Whether the connection still answers.
+bool ConexaoViva(TDM& dm) {
+  try {
+    dm.Conexao.Consulta("select 1 from rdb$database");
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Every entity × month pair, one run each. Returns -1 when the pairs ran (their outcomes
 // in `execucoes`), otherwise the exit status of a batch that could not start.
 int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Execucao>& execucoes, bool& lote) {
@@ -585,6 +598,7 @@ int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Exe
   if (lote && !ArquivosDistintos(en, dm, terminal, entidades)) return 1;
 
   std::string soltos;  // the archive name of a pair whose files stay loose in the folder
+  std::string conexaoPerdida;  // why the remaining pairs cannot run
   for (const auto& entidade : entidades) {
     for (const auto& mes : en.meses) {
       if (g_interrompido) break;
@@ -597,8 +611,31 @@ int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Exe
         execucoes.push_back(e);
         continue;
       }
+      if (!conexaoPerdida.empty()) {
+        Execucao e;
+        e.entidade = entidade;
+        e.mes = mes;
+        e.resultado = ResultadoExecucao::Erro;
+        e.naoGerada = "erro: " + conexaoPerdida;
+        execucoes.push_back(e);
+        continue;
+      }
       execucoes.push_back(ExecutaPar(en, dm, terminal, entidade, mes, lote));
       const Execucao& feita = execucoes.back();
+      if (feita.resultado == ResultadoExecucao::Erro && !ConexaoViva(dm)) {
+        // The server went away (stopped, restarted, the network cut): said in the program's
+        // words, and one new connection for the next pair.
+        std::fprintf(stderr, "[Erro] A conexão com o servidor de banco de dados foi perdida.\n");
+        try {
+          dm.Conexao.Fecha();
+          dm.Conecta();
+          std::fprintf(stderr, "Conexão com a base de dados restabelecida.\n");
+        } catch (const std::exception& x) {
+          conexaoPerdida = "conexão com o servidor de banco de dados perdida";
+          std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n",
+                       ParaTerminal(x.what()).c_str());
+        }
+      }
       if (feita.soltos && lote) {
         soltos = ArquivoDoPar(en, dm, terminal, entidade, mes);
         std::fprintf(stderr,

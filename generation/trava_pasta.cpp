@@ -122,7 +122,11 @@ std::unique_ptr<TravaPasta> TravaPasta::Adquire(const std::string& pasta) {
 }
 
 TravaPasta::~TravaPasta() {
-  unlink(caminho_.c_str());
+  // Only our own file: the folder may have been removed and made again, and locked anew.
+  struct stat aberto {}, nomeado {};
+  if (fstat(fd_, &aberto) == 0 && stat(caminho_.c_str(), &nomeado) == 0 && aberto.st_ino == nomeado.st_ino &&
+      aberto.st_dev == nomeado.st_dev)
+    unlink(caminho_.c_str());
   close(fd_);
 }
 

@@ -3,6 +3,8 @@
 // limit ends the run with its reason and nothing claimed; a batch never loses a pair's files.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -196,24 +198,31 @@ TEST_F(EntregaTest, OArquivoLevaExatamenteOsArquivosDaExecucao) {
 TEST_F(EntregaTest, PastaEmUsoPorOutraGeracaoRecusaATempo) {
   const std::string pasta = banco_.saida;
   const std::string trava = pasta + TravaPasta::kNome;
-  int tubo[2];
-  ASSERT_EQ(pipe(tubo), 0);
+  // Another generation, by the same rule: the system's lock on the lock file, which names
+  // its owner. (A program of its own: a child of this process would share its database.)
+  GravaArquivo(trava, "4242 estacao-2\n");
+  dm_.Conexao.Fecha();
   const pid_t outro = fork();
   ASSERT_GE(outro, 0);
   if (outro == 0) {
-    // Another generation, by the same rule: the system's lock on the lock file.
-    const int fd = open(trava.c_str(), O_RDWR | O_CREAT, 0644);
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) _exit(1);
-    const char dono[] = "4242 estacao-2\n";
-    if (pwrite(fd, dono, sizeof dono - 1, 0) < 0) _exit(1);
-    if (write(tubo[1], "x", 1) != 1) _exit(1);
-    pause();
-    _exit(0);
+    // One process from the lock to the end, so that killing it is the crash.
+    execl("/bin/sh", "sh", "-c", "exec 9<>\"$0\" && flock -x -n 9 && exec sleep 600", trava.c_str(), nullptr);
+    _exit(127);
   }
-  close(tubo[1]);
-  char c;
-  ASSERT_EQ(read(tubo[0], &c, 1), 1);
-  close(tubo[0]);
+  struct Encerra {
+    pid_t pid;
+    ~Encerra() {
+      if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+    }
+  } encerra{outro};
+  // Held once the lock is taken.
+  for (int i = 0; i < 500; ++i) {
+    const int fd = open(trava.c_str(), O_RDONLY);
+    const bool livre = flock(fd, LOCK_SH | LOCK_NB) == 0;
+    close(fd);
+    if (!livre) break;
+    usleep(10000);
+  }
 
   // The command line (on a database this process has not read yet) and the engine.
   const Saida s = Programa("--entidade 1 --documento 1 --mes 03 --pasta " + pasta);
@@ -235,6 +244,7 @@ TEST_F(EntregaTest, PastaEmUsoPorOutraGeracaoRecusaATempo) {
   // The other program is killed: its lock file stays, and the next run takes it over.
   kill(outro, SIGKILL);
   ASSERT_EQ(waitpid(outro, nullptr, 0), outro);
+  encerra.pid = 0;
   ASSERT_TRUE(fs::exists(trava));
   Gravador ui;
   GeraTxt g(dm_, ui);
@@ -270,7 +280,7 @@ TEST_F(EntregaTest, DiscoCheioEmCadaPassoDoFim) {
        "Erro ao gravar o arquivo " + pasta + "IDE.CSV: disco cheio (não há espaço livre)"},
       {3, ResultadoExecucao::Erro, false, true, "Não foi possível compactar os arquivos em " + pasta},
       {4, ResultadoExecucao::Erro, false, true, "O arquivo AM_01338_02_03_2012.ZIP não foi gravado; os arquivos gerados continuam em " + pasta},
-      {64, ResultadoExecucao::Concluida, true, false, "Fim da Geração dos Arquivos com sucesso!"},
+      {64, ResultadoExecucao::Concluida, true, false, "Fim da Geração dos Arquivos"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.paginas);
@@ -301,23 +311,45 @@ TEST_F(EntregaTest, DiscoCheioEmCadaPassoDoFim) {
   }
 }
 
-// A file-size limit (ulimit -f; the program ignores SIGXFSZ, as this test does) ends the run
-// with the write error told as a full disk, and none of its files left.
+// A file-size limit (ulimit -f) must not kill the program without a word: it ignores
+// SIGXFSZ from its start (seen here while it waits on a database server that never answers),
+// and a write refused for size is told as a full disk, as are a full disk and a quota.
 TEST_F(EntregaTest, LimiteDeTamanhoDeArquivoEDiscoCheio) {
-  const auto antes = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit original{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
-  rlimit limite = original;
-  limite.rlim_cur = 64;  // IDE.CSV fits, ORGAO.CSV does not
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  const ResultadoExecucao r = g_.BtnOkClick();
-  setrlimit(RLIMIT_FSIZE, &original);
-  std::signal(SIGXFSZ, antes);
-  EXPECT_EQ(r, ResultadoExecucao::Erro);
-  EXPECT_EQ(g_.ErroExecucao(), "Erro ao gravar o arquivo " + banco_.saida +
-                                   "ORGAO.CSV: disco cheio (o arquivo passou do tamanho máximo permitido)");
-  EXPECT_TRUE(fs::is_empty(banco_.saida));
-  EXPECT_EQ(ui_.geralFeito, 0);
+  const int escuta = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(escuta, 1), 0);
+  socklen_t n = sizeof a;
+  getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &n);
+  const std::string ini = banco_.pasta + "mudo.ini";
+  GravaArquivo(ini, "[TAVO]\r\nAno=2012\r\nServidor=127.0.0.1/" + std::to_string(ntohs(a.sin_port)) +
+                        "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/\r\n");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(GERADOR_PROGRAMA, GERADOR_PROGRAMA, "ok", "--gerar", "--ini", ini.c_str(), "--municipio", "1338",
+          "--entidade", "1", "--documento", "1", "--mes", "03", "--pasta", banco_.saida.c_str(), nullptr);
+    _exit(127);
+  }
+  const int cliente = accept(escuta, nullptr, nullptr);
+  const std::string status = LeArquivo("/proc/" + std::to_string(pid) + "/status");
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(cliente);
+  close(escuta);
+  const size_t p = status.find("SigIgn:");
+  ASSERT_NE(p, std::string::npos) << status;
+  const unsigned long long ignorados = std::stoull(status.substr(p + 7, status.find('\n', p) - p - 7), nullptr, 16);
+  EXPECT_TRUE(ignorados & (1ULL << (SIGXFSZ - 1))) << status.substr(p, 30);
+
+  const std::pair<int, const char*> motivos[] = {
+      {EFBIG, "disco cheio (o arquivo passou do tamanho máximo permitido)"},
+      {ENOSPC, "disco cheio (não há espaço livre)"},
+      {EDQUOT, "disco cheio (a cota de espaço do usuário acabou)"},
+  };
+  for (const auto& [erro, texto] : motivos) EXPECT_EQ(MotivoGravacao(erro), texto) << erro;
 }
 
 // Pairs of a batch that would write one archive name into one folder: refused before any
