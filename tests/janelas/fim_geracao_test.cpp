@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -139,13 +141,15 @@ TEST_F(FimGeracaoTest, CancelarNoMeioNaoDeixaArquivoDaGeracao) {
     GravaArquivo(banco_.saida + "LEIA-ME.TXT", "de outro");
     TFRM_GERA_TXT* g = Prepara();
     bool cancelado = false;
-    g->AoFecharArquivo = [&](const StatusArquivo&) {};
-    // The file's status row appears when it opens; Cancelar is clicked while it is written.
-    QObject::connect(g->lstArqs->model(), &QAbstractItemModel::rowsInserted, g, [&] {
+    // The file's status row is named when it opens; Cancelar is clicked at the next events,
+    // which the window lets through a few times a second: the wait makes them the very next
+    // ones, while that file is under way.
+    QObject::connect(g->lstArqs->model(), &QAbstractItemModel::dataChanged, g, [&] {
       const int n = g->lstArqs->topLevelItemCount();
       if (!cancelado && n > 0 && g->lstArqs->topLevelItem(n - 1)->text(ColArquivo) == QString::fromLatin1(arquivo)) {
         cancelado = true;
-        g->BtnFechar->click();
+        QTimer::singleShot(0, g->BtnFechar, &QPushButton::click);
+        QThread::msleep(150);
       }
     });
     g->BtnOk->click();
