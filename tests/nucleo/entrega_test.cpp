@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -12,6 +13,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +26,9 @@
 #include <vector>
 
 #include "data/configuracao.h"
+#include "data/conexao.h"
+#include "data/dm.h"
+#include "db/banco.h"
 #include "generation/trava_pasta.h"
 #include "generation/zipar.h"
 #include "tests/execucao_fixture.h"
@@ -424,6 +431,141 @@ TEST_F(EntregaTest, CaracteresDeControleSaemDosCamposComRegistroNoLog) {
   TDM outro;
   outro.CdsLogErros.LoadFromFile(banco_.pasta + "ARQ2012/ERROLOG.XML");
   EXPECT_EQ(EntradasLog(outro).size(), EntradasLog(dm_).size());
+}
+
+}  // namespace
+}  // namespace gerador::teste
+
+namespace gerador::teste {
+namespace {
+
+// A relay between the program and the test server that can cut every connection it carries,
+// as a server restart or a network cut does; new connections go through again.
+class Retransmissor {
+ public:
+  explicit Retransmissor(int portaServidor) : servidor_(portaServidor) {
+    escuta_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(escuta_, 8);
+    socklen_t n = sizeof a;
+    getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
+    porta_ = ntohs(a.sin_port);
+    fio_ = std::thread([this] { Laco(); });
+  }
+  ~Retransmissor() {
+    fim_ = true;
+    fio_.join();
+    Corta();
+    close(escuta_);
+  }
+  int Porta() const { return porta_; }
+  void PedeCorte() { corte_ = true; }
+
+ private:
+  void Corta() {
+    for (auto [a, b] : pares_) {
+      close(a);
+      close(b);
+    }
+    pares_.clear();
+  }
+  void Laco() {
+    while (!fim_) {
+      if (corte_.exchange(false)) Corta();
+      std::vector<pollfd> fds{{escuta_, POLLIN, 0}};
+      for (auto [a, b] : pares_) {
+        fds.push_back({a, POLLIN, 0});
+        fds.push_back({b, POLLIN, 0});
+      }
+      if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+      if (fds[0].revents & POLLIN) {
+        const int cliente = accept(escuta_, nullptr, nullptr);
+        const int alvo = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(servidor_));
+        if (cliente >= 0 && connect(alvo, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+          pares_.push_back({cliente, alvo});
+        } else {
+          if (cliente >= 0) close(cliente);
+          close(alvo);
+        }
+        continue;
+      }
+      for (size_t i = 1; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const size_t par = (i - 1) / 2;
+        const int de = fds[i].fd;
+        const int para = de == pares_[par].first ? pares_[par].second : pares_[par].first;
+        char buf[65536];
+        const ssize_t n = read(de, buf, sizeof buf);
+        if (n <= 0 || write(para, buf, static_cast<size_t>(n)) != n) {
+          close(pares_[par].first);
+          close(pares_[par].second);
+          pares_.erase(pares_.begin() + static_cast<long>(par));
+          break;
+        }
+      }
+    }
+  }
+  int servidor_, escuta_ = -1, porta_ = 0;
+  std::vector<std::pair<int, int>> pares_;
+  std::atomic<bool> fim_{false}, corte_{false};
+  std::thread fio_;
+};
+
+// The server connection lost between two pairs of a batch: the loss is said in Portuguese,
+// the next pair reconnects once and runs, and the lost pair is an error.
+TEST(LoteConexaoTest, ConexaoPerdidaReconectaNoParSeguinte) {
+  const char* host = std::getenv("GERADOR_SERVIDOR_TESTE");
+  const char* sysdba = std::getenv("GERADOR_SERVIDOR_SYSDBA");
+  if (!host || !sysdba || !std::getenv("GERADOR_SERVIDOR_PASTA"))
+    GTEST_SKIP() << "sem servidor Firebird de teste (scripts/test.sh o inicia)";
+  const std::string pasta = PastaTemporaria("gerador-reconecta");
+  fs::permissions(pasta, fs::perms::all);
+  fs::create_directories(pasta + "ARQ2012");
+  fs::permissions(pasta + "ARQ2012", fs::perms::all);
+  {
+    Conexao admin;
+    admin.CriaBanco(ParametrosConexao{std::string(host) + ":" + pasta + "admin.fdb", "SYSDBA", sysdba, "",
+                                      BibliotecaCliente()});
+    admin.Executa(std::string("CREATE OR ALTER USER ") + kUsuarioBanco + " PASSWORD '" + wrmk + "'");
+    admin.Executa(std::string("GRANT CREATE DATABASE TO USER ") + kUsuarioBanco);
+  }
+  CriaBancoDoEsquema(std::string(host) + ":" + pasta + "ARQ2012/TAVO2012.FDB", kBaseExecucao);
+  Retransmissor rele(3050);
+  const std::string ini = pasta + "tavo.ini";
+  GravaArquivo(ini, "[TAVO]\r\nAno=2012\r\nServidor=127.0.0.1/" + std::to_string(rele.Porta()) +
+                        "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + pasta + "\r\nDiretorio_Servidor=" + pasta +
+                        "\r\n");
+  const std::string saida = pasta + "saida/";
+  fs::create_directories(saida);
+  const std::string cmd = std::string(GERADOR_PROGRAMA) + " ok --gerar --ini " + ini +
+                          " --municipio 1338 --documento 1 --entidade 1 --mes 01,02,03 --pasta " + saida + " 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string texto;
+  char linha[4096];
+  bool cortado = false;
+  while (std::fgets(linha, sizeof linha, p)) {
+    texto += linha;
+    if (!cortado && std::string(linha).rfind("Arquivo: ", 0) == 0) {
+      rele.PedeCorte();  // January is packed; February starts on a dead connection
+      cortado = true;
+    }
+  }
+  const int st = pclose(p);
+  ASSERT_TRUE(cortado) << texto;
+  EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 2) << texto;
+  EXPECT_NE(texto.find("[Erro] A conexão com o servidor de banco de dados foi perdida."), std::string::npos) << texto;
+  EXPECT_TRUE(fs::exists(saida + "AM_01338_02_01_2012.ZIP")) << texto;
+  EXPECT_FALSE(fs::exists(saida + "AM_01338_02_02_2012.ZIP")) << texto;
+  EXPECT_TRUE(fs::exists(saida + "AM_01338_02_03_2012.ZIP")) << texto;
+  fs::remove_all(pasta);
 }
 
 }  // namespace
