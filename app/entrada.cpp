@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,9 +30,18 @@ bool HaTela() {
 #endif
 }
 
+// A file-size limit (ulimit -f) must not kill the program in the middle of a file: with the
+// signal ignored the write fails, and the run reports it as a full disk and cleans up.
+void IgnoraLimiteDeTamanho() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 }  // namespace
 
 int ExecutaPrograma(int argc, char** argv) {
+  IgnoraLimiteDeTamanho();
   if (argc < 2 || std::string(argv[1]) != "ok") {
     if (HaTela()) {
       QApplication app(argc, argv);

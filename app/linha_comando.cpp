@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ const char* const kAjuda =
     "a cópia do seu log de erros (<nome do ZIP>.ERROLOG.XML). Cada arquivo fechado é\n"
     "listado com suas linhas, tamanho e situação; as mensagens da geração são escritas\n"
     "como texto. Com mais de uma geração, um resumo é mostrado no fim. Ctrl-C (ou o sinal\n"
-    "SIGTERM) cancela a geração em andamento, que nada compacta, e encerra as seguintes.\n"
+    "SIGTERM) cancela a geração em andamento, que nada compacta e apaga os arquivos que\n"
+    "gravou, e encerra as seguintes. Uma pasta serve a uma geração de cada vez.\n"
     "\n"
     "Código de saída: 0 geração concluída e compactada, 1 dados recusados, 2 geração\n"
     "interrompida por erro, 3 geração cancelada, 4 arquivos gerados mas não compactados\n"
@@ -330,8 +332,13 @@ struct Execucao {
   int registrosLog = 0;
   ResultadoExecucao resultado = ResultadoExecucao::Recusada;
   bool naoCompactada = false;  // generated, but the files were left loose
-  int Codigo() const { return CodigoSaida(resultado, naoCompactada); }
-  const char* Texto() const { return Situacao(resultado, naoCompactada); }
+  bool soltos = false;         // its complete set of files stays loose in the folder
+  std::string naoGerada;       // not run, and why (the batch stopped before it)
+  int Codigo() const {
+    if (naoGerada.empty()) return CodigoSaida(resultado, naoCompactada);
+    return resultado == ResultadoExecucao::Erro ? 2 : 1;
+  }
+  std::string Texto() const { return naoGerada.empty() ? Situacao(resultado, naoCompactada) : naoGerada; }
 };
 
 // `texto` padded with blanks to `largura` characters (not bytes: "Mês" is three).
@@ -347,7 +354,7 @@ void ImprimeResumo(const std::vector<Execucao>& execucoes) {
   for (const auto& e : execucoes) {
     const std::string nome = e.arquivo.empty() ? "-" : std::filesystem::path(e.arquivo).filename().string();
     std::printf("%s %s %s %8d %9lld %6d  %s\n", Coluna(e.entidade, 8).c_str(), Coluna(e.mes.empty() ? "-" : e.mes, 3).c_str(),
-                Coluna(nome, 30).c_str(), e.arquivos, e.linhas, e.registrosLog, e.Texto());
+                Coluna(nome, 30).c_str(), e.arquivos, e.linhas, e.registrosLog, e.Texto().c_str());
   }
   std::fflush(stdout);
 }
@@ -363,7 +370,7 @@ bool GravaResumo(const std::string& caminho, const std::vector<Execucao>& execuc
     o["arquivos"] = e.arquivos;
     o["linhas"] = static_cast<double>(e.linhas);
     o["registros_log"] = e.registrosLog;
-    o["situacao"] = QString::fromUtf8(e.Texto());
+    o["situacao"] = QString::fromStdString(e.Texto());
     o["codigo"] = e.Codigo();
     lista.append(o);
   }
@@ -386,12 +393,20 @@ bool QuerLinhaComando(int argc, char** argv) {
   return false;
 }
 
-int ExecutaLinhaComando(int argc, char** argv) {
-  // File names as the user's locale writes them (accented folders); numbers are never read
-  // or written through the locale.
-  std::setlocale(LC_CTYPE, "");
-  if (QuerConferencia(argc, argv)) return ExecutaConferencia(argc, argv);
+namespace {
+
+// What the command line asked for, read and checked before anything else happens.
+struct Entradas {
   Opcoes o;
+  std::vector<std::string> meses;
+  std::string municipio;  // the row of the municipality list, "" when none was given
+  int documento = -1;
+};
+
+// Reads and checks the options. Returns -1 when the batch may go on, otherwise the exit
+// status of the program (--help, or an input refused).
+int LeEntradas(int argc, char** argv, Entradas& en) {
+  Opcoes& o = en.o;
   std::string erro;
   if (!LeOpcoes(argc, argv, o, erro)) {
     std::fprintf(stderr, "%s\n", erro.c_str());
@@ -401,8 +416,7 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fputs(kAjuda, stdout);
     return 0;
   }
-  std::vector<std::string> meses;
-  if (!Meses(o.mes, meses, erro)) {
+  if (!Meses(o.mes, en.meses, erro)) {
     std::fprintf(stderr, "[Atenção] %s\n", erro.c_str());
     return 1;
   }
@@ -416,29 +430,23 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fprintf(stderr, "Arquivo de configuração não encontrado: %s\n", onde.c_str());
     return 2;
   }
-
-  TDM dm;
-  Terminal terminal(isatty(STDOUT_FILENO) == 1);
-
   // The inputs shared by every run, as the window would hold them.
-  std::string municipio;
   if (!o.municipio.empty()) {
     int i = IndiceMunicipio(o.municipio);
     if (i < 0) {
       std::fprintf(stderr, "[Atenção] Município não encontrado na lista do Tribunal: %s\n", o.municipio.c_str());
       return 1;
     }
-    municipio = ListaMunicipios()[i];
+    en.municipio = ListaMunicipios()[i];
   }
-  int documento = -1;
   if (o.documento == "0" || o.documento == "1" || o.documento == "2") {
-    documento = o.documento[0] - '0';
+    en.documento = o.documento[0] - '0';
   } else if (!o.documento.empty()) {
     std::fprintf(stderr, "[Atenção] Tipo de documento inválido: %s (use 0, 1 ou 2)\n", o.documento.c_str());
     return 1;
   }
   // The inclusion of programmes names its month: said in the command line's own terms.
-  if (documento == 2 && o.mes.empty()) {
+  if (en.documento == 2 && o.mes.empty()) {
     std::fputs("[Atenção] Informe o mês (--mes)\n", stderr);
     return 1;
   }
@@ -446,7 +454,11 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fprintf(stderr, "[Atenção] Relatório LRF inválido: %s (use 1 ou 2)\n", o.lrf.c_str());
     return 1;
   }
+  return -1;
+}
 
+// Connects to the database. Returns -1 when connected, otherwise the exit status.
+int ConectaBase(TDM& dm) {
   InstalaSinais();
   RecusaEncerramentoPorSinal(AoSinalNoBanco);
   g_conectando = 1;
@@ -469,10 +481,127 @@ int ExecutaLinhaComando(int argc, char** argv) {
   g_conectando = 0;
   // The client library puts its own handlers in place when it first attaches.
   InstalaSinais();
+  return -1;
+}
+
+// One run of the batch through the engine, as the summary shows it.
+Execucao ExecutaPar(const Entradas& en, TDM& dm, Terminal& terminal, const std::string& entidade,
+                    const std::string& mes, bool lote) {
+  Execucao e;
+  e.entidade = entidade;
+  e.mes = mes;
+  const std::string rotulo = "Entidade " + entidade + (mes.empty() ? "" : ", mês " + mes);
+  terminal.NovaExecucao(lote ? rotulo : "");
+  if (lote) {
+    terminal.LimpaProgresso();
+    std::printf("== %s\n", rotulo.c_str());
+    std::fflush(stdout);
+  }
+  GeraTxt g(dm, terminal);
+  terminal.gerador = &g;
+  g.ComboBox_mun = en.municipio;
+  g.rzradio_doc = en.documento;
+  g.RzRadioGroup_lrf = en.o.lrf[0] - '1';
+  PreparaEntradas(g, en.o, entidade, mes);
+  e.resultado = g_interrompido ? ResultadoExecucao::Cancelada : g.BtnOkClick();
+  terminal.gerador = nullptr;
+  terminal.LimpaProgresso();
+  e.arquivos = terminal.arquivos;
+  e.linhas = g.LinhasEscritas();
+  e.registrosLog = dm.CdsLogErros.RecordCount();
+
+  e.naoCompactada = e.resultado == ResultadoExecucao::Concluida && g.CompactacaoFalhou();
+  e.soltos = g.ArquivosSoltos();
+  // Only an archive this run wrote is named, once it is in place with its log beside it
+  // (the year's ERROLOG.XML holds the last run only: each archive keeps its own copy).
+  if (e.resultado == ResultadoExecucao::Concluida && !g.ArquivoCompactado().empty()) {
+    e.arquivo = g.ArquivoCompactado();
+    std::printf("Arquivo: %s\n", e.arquivo.c_str());
+    std::fflush(stdout);
+  }
+  e.log = g.CopiaLog();
+  if (e.resultado == ResultadoExecucao::Cancelada) std::fputs(kCancelada, stderr);
+  return e;
+}
+
+// The archive name the run of a pair would write ("" when it cannot tell).
+std::string ArquivoDoPar(const Entradas& en, TDM& dm, Terminal& terminal, const std::string& entidade,
+                         const std::string& mes) {
+  GeraTxt g(dm, terminal);
+  g.ComboBox_mun = en.municipio;
+  g.rzradio_doc = en.documento;
+  PreparaEntradas(g, en.o, entidade, mes);
+  try {
+    return g.NomeArquivoPrevisto();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// Pairs whose runs would write one archive name into one folder would replace each other's
+// archive: such a batch is refused before any run, saying which pairs meet and how to run
+// them.
+bool ArquivosDistintos(const Entradas& en, TDM& dm, Terminal& terminal, const std::vector<std::string>& entidades) {
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> porArquivo;
+  std::vector<std::string> ordem;
+  for (const auto& entidade : entidades) {
+    for (const auto& mes : en.meses) {
+      const std::string nome = ArquivoDoPar(en, dm, terminal, entidade, mes);
+      if (nome.empty()) continue;
+      auto& pares = porArquivo[nome];
+      if (pares.empty()) ordem.push_back(nome);
+      pares.push_back({entidade, mes});
+    }
+  }
+  std::string texto;
+  bool variasEntidades = false, variosMeses = false;
+  for (const auto& nome : ordem) {
+    const auto& pares = porArquivo[nome];
+    if (pares.size() < 2) continue;
+    texto += "  " + nome + ".ZIP:";
+    for (size_t i = 0; i < pares.size(); ++i) {
+      texto += (i ? ", " : " ") + std::string("entidade ") + pares[i].first +
+               (pares[i].second.empty() ? "" : " mês " + pares[i].second);
+      variasEntidades |= pares[i].first != pares[0].first;
+      variosMeses |= pares[i].second != pares[0].second;
+    }
+    texto += "\n";
+  }
+  if (texto.empty()) return true;
+  std::string como;
+  if (variasEntidades)
+    como += "Gere cada entidade numa pasta própria (uma pasta por entidade), por exemplo:\n"
+            "  gerador-csv ok --gerar ... --entidade " + porArquivo[ordem[0]].front().first +
+            " --pasta " + en.o.pasta + "/entidade" + porArquivo[ordem[0]].front().first + "\n";
+  if (variosMeses)
+    como += "O nome do arquivo deste tipo de documento não tem o mês: gere um mês de cada vez, cada um numa "
+            "pasta própria.\n";
+  std::fprintf(stderr,
+               "[Atenção] Estas gerações gravariam o mesmo arquivo na pasta %s, e cada uma substituiria o da "
+               "anterior:\n%s%sNenhuma geração foi feita.\n",
+               en.o.pasta.c_str(), texto.c_str(), como.c_str());
+  return false;
+}
+
+// Whether the connection still answers.
+bool ConexaoViva(TDM& dm) {
+  try {
+    dm.Conexao.Consulta("select 1 from rdb$database");
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Every entity × month pair, one run each. Returns -1 when the pairs ran (their outcomes
+// in `execucoes`), otherwise the exit status of a batch that could not start.
+int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Execucao>& execucoes, bool& lote) {
+  const int conexao = ConectaBase(dm);
+  if (conexao >= 0) return conexao;
 
   std::vector<std::string> entidades;
   try {
-    entidades = Entidades(o.entidade, dm);
+    entidades = Entidades(en.o.entidade, dm);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[Erro] Não foi possível ler as entidades da base de dados\n%s\n", e.what());
     return 2;
@@ -481,62 +610,72 @@ int ExecutaLinhaComando(int argc, char** argv) {
     std::fprintf(stderr, "[Atenção] A base de dados não tem entidades contábeis.\n");
     return 1;
   }
-  const bool lote = entidades.size() * meses.size() > 1;
+  lote = entidades.size() * en.meses.size() > 1;
+  if (lote && !ArquivosDistintos(en, dm, terminal, entidades)) return 1;
 
-  std::vector<Execucao> execucoes;
-  int codigo = 0;
+  std::string soltos;  // the archive name of a pair whose files stay loose in the folder
+  std::string conexaoPerdida;  // why the remaining pairs cannot run
   for (const auto& entidade : entidades) {
-    for (const auto& mes : meses) {
+    for (const auto& mes : en.meses) {
       if (g_interrompido) break;
-      Execucao e;
-      e.entidade = entidade;
-      e.mes = mes;
-      const std::string rotulo = "Entidade " + entidade + (mes.empty() ? "" : ", mês " + mes);
-      terminal.NovaExecucao(lote ? rotulo : "");
-      if (lote) {
-        terminal.LimpaProgresso();
-        std::printf("== %s\n", rotulo.c_str());
-        std::fflush(stdout);
+      if (!soltos.empty()) {
+        // Its files would overwrite the loose ones in the same folder: not run.
+        Execucao e;
+        e.entidade = entidade;
+        e.mes = mes;
+        e.naoGerada = "não gerada: arquivos de " + soltos + " soltos na pasta";
+        execucoes.push_back(e);
+        continue;
       }
-      GeraTxt g(dm, terminal);
-      terminal.gerador = &g;
-      g.ComboBox_mun = municipio;
-      g.rzradio_doc = documento;
-      g.RzRadioGroup_lrf = o.lrf[0] - '1';
-      PreparaEntradas(g, o, entidade, mes);
-      e.resultado = g_interrompido ? ResultadoExecucao::Cancelada : g.BtnOkClick();
-      terminal.gerador = nullptr;
-      terminal.LimpaProgresso();
-      e.arquivos = terminal.arquivos;
-      e.linhas = g.LinhasEscritas();
-      e.registrosLog = dm.CdsLogErros.RecordCount();
-
-      e.naoCompactada = e.resultado == ResultadoExecucao::Concluida && g.CompactacaoFalhou();
-      // Only an archive this run wrote is named.
-      if (e.resultado == ResultadoExecucao::Concluida && !g.ArquivoCompactado().empty()) {
-        e.arquivo = g.ArquivoCompactado();
-        std::printf("Arquivo: %s\n", e.arquivo.c_str());
-        // The year's ERROLOG.XML holds the last run only: each archive keeps its own copy.
-        const std::string log = g.pasta + g.NomeArquivoZip() + ".ERROLOG.XML";
+      if (!conexaoPerdida.empty()) {
+        Execucao e;
+        e.entidade = entidade;
+        e.mes = mes;
+        e.resultado = ResultadoExecucao::Erro;
+        e.naoGerada = "erro: " + conexaoPerdida;
+        execucoes.push_back(e);
+        continue;
+      }
+      execucoes.push_back(ExecutaPar(en, dm, terminal, entidade, mes, lote));
+      const Execucao& feita = execucoes.back();
+      if (feita.resultado == ResultadoExecucao::Erro && !ConexaoViva(dm)) {
+        // The server went away (stopped, restarted, the network cut): said in the program's
+        // words, and one new connection for the next pair.
+        std::fprintf(stderr, "[Erro] A conexão com o servidor de banco de dados foi perdida.\n");
         try {
-          dm.CdsLogErros.SaveToFile(log);
-          e.log = log;
+          dm.Conexao.Fecha();
+          dm.Conecta();
+          std::fprintf(stderr, "Conexão com a base de dados restabelecida.\n");
         } catch (const std::exception& x) {
-          std::fprintf(stderr, "[Erro] Não foi possível gravar a cópia do log de erros %s\n%s\n", log.c_str(), x.what());
-          e.resultado = ResultadoExecucao::Erro;
+          conexaoPerdida = "conexão com o servidor de banco de dados perdida";
+          std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n",
+                       ParaTerminal(x.what()).c_str());
         }
       }
-      if (e.resultado == ResultadoExecucao::Cancelada) std::fputs(kCancelada, stderr);
-      codigo = std::max(codigo, e.Codigo());
-      execucoes.push_back(e);
+      if (feita.soltos && lote) {
+        soltos = ArquivoDoPar(en, dm, terminal, entidade, mes);
+        std::fprintf(stderr,
+                     "[Atenção] Os arquivos de %s ficaram soltos em %s, para compactar manualmente. As gerações "
+                     "seguintes gravariam os mesmos nomes nessa pasta e não foram feitas: compacte ou mova esses "
+                     "arquivos e gere-as de novo.\n",
+                     soltos.c_str(), en.o.pasta.c_str());
+      }
     }
   }
+  return -1;
+}
+
+// The end of the command: the summary, its JSON file, and the exit status (the worst
+// pair's).
+int Conclui(const Entradas& en, const std::vector<Execucao>& execucoes, bool lote) {
+  int codigo = 0;
+  for (const auto& e : execucoes) codigo = std::max(codigo, e.Codigo());
   RestauraSinais();
   if (g_interrompido) codigo = std::max(codigo, 3);
 
   if (lote) ImprimeResumo(execucoes);
-  if (!o.resumo.empty() && !GravaResumo(o.resumo, execucoes, codigo)) {
-    std::fprintf(stderr, "[Erro] Não foi possível gravar o resumo em %s\n", o.resumo.c_str());
+  if (!en.o.resumo.empty() && !GravaResumo(en.o.resumo, execucoes, codigo)) {
+    std::fprintf(stderr, "[Erro] Não foi possível gravar o resumo em %s\n", en.o.resumo.c_str());
     codigo = std::max(codigo, 2);
   }
   if (g_interrompido) {
@@ -548,6 +687,26 @@ int ExecutaLinhaComando(int argc, char** argv) {
     _exit(codigo);
   }
   return codigo;
+}
+
+}  // namespace
+
+int ExecutaLinhaComando(int argc, char** argv) {
+  // File names as the user's locale writes them (accented folders); numbers are never read
+  // or written through the locale.
+  std::setlocale(LC_CTYPE, "");
+  if (QuerConferencia(argc, argv)) return ExecutaConferencia(argc, argv);
+  Entradas en;
+  const int entrada = LeEntradas(argc, argv, en);
+  if (entrada >= 0) return entrada;
+
+  TDM dm;
+  Terminal terminal(isatty(STDOUT_FILENO) == 1);
+  std::vector<Execucao> execucoes;
+  bool lote = false;
+  const int lido = ExecutaLote(en, dm, terminal, execucoes, lote);
+  if (lido >= 0) return lido;
+  return Conclui(en, execucoes, lote);
 }
 
 }  // namespace gerador

@@ -1,5 +1,6 @@
 #include "generation/gera_txt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "generation/conferencia.h"
 #include "generation/funcoes.h"
 #include "generation/municipios.h"
+#include "generation/trava_pasta.h"
 #include "generation/zipar.h"
 
 namespace gerador {
@@ -158,6 +160,10 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   arquivoZip_.clear();
   compactacaoFalhou_ = false;
   orgaosLogados_.clear();
+  soltos_ = false;
+  copiaLog_.clear();
+  criados_.clear();
+  gerados_.clear();
   DM.CriaLogErros();
   DM.CriaNomesArquivos();
   // A run stopped in the middle of a file (cancelled or failed) leaves the filters of its
@@ -173,6 +179,14 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     pasta = edpasta;
     if (pasta.back() != '/' && pasta.back() != SeparadorLocal()) pasta.push_back(SeparadorLocal());
     edpasta = pasta;
+    // One run at a time in a folder: another program (or window) writing the same names
+    // would mix its files with these.
+    try {
+      trava_ = TravaPasta::Adquire(pasta);
+    } catch (const PastaEmUso& e) {
+      Recusa(e.what(), Controle::Pasta);
+      return ResultadoExecucao::Recusada;
+    }
     executando = true;
     emExecucao_ = true;
     ui_.Executando(true);
@@ -203,43 +217,17 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
         // next row.
         if (!Cancelado()) throw;
       }
-      const bool ultimo = i + 1 == geradores.size();
-      if (Cancelado() && (interrompido_ || !(ultimo && rzradio_doc != 1))) {
+      // A cancel is a cancel at every moment, also during the last file.
+      if (Cancelado()) {
         resultado = ResultadoExecucao::Cancelada;
         break;
       }
     }
 
-    ResultadoCompactacao pacote;
     DM.Conexao.LimpaCancelamento();
     if (resultado != ResultadoExecucao::Cancelada) {
       FechaArquivoAberto();
-      // The archive takes its place (and the loose files go) only once the log is stored:
-      // a run that ends by an error leaves the older archive and the new files as they are.
-      pacote = Empacota();
-      ui_.ProcessaEventos();
-      if (interrompido_) {
-        DescartaCompactacao(pacote);
-        resultado = ResultadoExecucao::Cancelada;
-      }
-    }
-    if (resultado != ResultadoExecucao::Cancelada) {
-      // The packed archive checked against the court's layout; its findings are log records.
-      ConfereExecucao(*this, pacote);
-      if (DM.CdsLogErros.RecordCount() > 0)
-        ui_.Mensagem("Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS", "",
-                     Icone::Nenhum);
-      else
-        ui_.Mensagem("Fim da Geração dos Arquivos com sucesso!", "", Icone::Nenhum);
-      try {
-        DM.CdsLogErros.SaveToFile(Diretorio("D") + "ERROLOG.XML");
-      } catch (const std::exception& e) {
-        if (pacote.temporario.empty()) throw;
-        DescartaCompactacao(pacote);
-        throw std::runtime_error(std::string(e.what()) + "\r\rO arquivo " + nomeZip_ +
-                                 ".ZIP não foi gravado; os arquivos gerados continuam em " + pasta);
-      }
-      ConfirmaPacote(pacote);
+      if (!Entrega()) resultado = ResultadoExecucao::Cancelada;
     }
   } catch (const CompactacaoCancelada&) {
     // Cancelar while the archive was written: nothing is packed.
@@ -258,11 +246,22 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     }
   } catch (const std::exception& e) {
     erro_ = e.what();
+    // Every file was written: the complete set stays for the next try, and the user is told where.
+    if (soltos_ && erro_.find(pasta) == std::string::npos)
+      erro_ += "\r\rOs arquivos gerados continuam em " + pasta + ", sem compactar.";
     resultado = ResultadoExecucao::Erro;
     ui_.CursorOcupado(false);
     ui_.Mensagem(erro_, "Erro", Icone::Erro);
   }
   FechaArquivoAberto();
+  if (resultado == ResultadoExecucao::Cancelada || (resultado == ResultadoExecucao::Erro && !soltos_)) {
+    // An incomplete set must not be sent: what this run wrote goes, and the bars start over.
+    RemoveArquivosDaExecucao();
+    ui_.ProgressoGeral(0, 0);
+    if (resultado == ResultadoExecucao::Cancelada)
+      ui_.Mensagem("Geração cancelada: nenhum arquivo foi compactado.", kAtencao, Icone::Informacao);
+  }
+  trava_.reset();
   if (executando) {
     if (resultado != ResultadoExecucao::Concluida) DM.Limpa_Filtros();
     DM.Conexao.DefineAcompanhamento({});
@@ -306,94 +305,220 @@ std::string GeraTxt::TextoFalhaCompactacao() const {
                "da selecionada com o nome do arquivo : \r" + nomeZip_;
 }
 
-// Packs the run's files into the archive's temporary file; the archive is put in place by
-// ConfirmaPacote. A failure shows its reason and the packing failure text and gives a
-// result without a temporary file.
-ResultadoCompactacao GeraTxt::Empacota() {
-  nomeZip_ = NomeArquivo();
-  const std::string arquivoZip = SetNewZipFile(pasta + nomeZip_ + ".ZIP");
-
-  // The caption shows the archive's folder from here on.
-  std::string dir = fs::path(arquivoZip).parent_path().string();
-  ui_.Titulo(dir);
-
-  ResultadoCompactacao r;
-  ui_.CursorOcupado(true);
-  // Events go on while the archive is written; a Cancelar clicked from here on drops it
-  // (one clicked before, during the last file of kinds 0 and 2, does not).
-  const int pedidos = pedidosCancelamento_;
-  empacotando_ = true;
-  struct Fim {
-    bool& f;
-    ~Fim() { f = false; }
-  } fim{empacotando_};
+std::string GeraTxt::NomeArquivoPrevisto() {
+  if (!NumeroDigitado(edEmpresa)) return {};
+  // An entity that does not exist is refused by its run, which writes nothing.
+  Dataset& ent = DM.CdsEntidade;
+  if (!ent.Active()) ent.Open();
+  if (!ent.Locate("EMPRESA", {Valor(static_cast<int64_t>(std::stoi(edEmpresa)))})) return {};
+  const int empresaAntes = empresa;
+  const std::string mesAntes = mesReferencia;
+  empresa = std::stoi(edEmpresa);
+  mesReferencia = PrimeirosCaracteres(combobox_mes, 2);
+  std::string nome;
   try {
-    r = CompactaTemporario(pasta, fs::path(arquivoZip).filename().string(), [&] {
-      ui_.ProcessaEventos();
-      return pedidosCancelamento_ == pedidos;
-    });
-  } catch (const CompactacaoCancelada&) {
+    nome = NomeArquivo();
+  } catch (...) {
+    empresa = empresaAntes;
+    mesReferencia = mesAntes;
     throw;
-  } catch (const ErroCompactacao& e) {
-    ui_.CursorOcupado(false);
-    compactacaoFalhou_ = true;
-    ui_.Mensagem(e.what(), "Erro", Icone::Erro);
-    ui_.Mensagem(TextoFalhaCompactacao(), "", Icone::Nenhum);
-    return {};
   }
-  ui_.CursorOcupado(false);
-  if (!r.ignorados.empty()) {
-    std::string lista;
-    for (const auto& f : r.ignorados) lista += "\r" + f;
-    ui_.Mensagem("Arquivos com o mesmo nome de outro já compactado não foram incluídos no arquivo " + nomeZip_ +
-                     ":" + lista,
-                 kAtencao, Icone::Aviso);
-  }
-  return r;
+  empresa = empresaAntes;
+  mesReferencia = mesAntes;
+  return nome;
 }
 
-// Puts the archive in place and deletes a loose file only when the archive holds it (same
-// name, same size).
-void GeraTxt::ConfirmaPacote(ResultadoCompactacao& pacote) {
-  if (pacote.temporario.empty()) return;
-  const auto falhou = [&](const std::string& motivo) {
-    compactacaoFalhou_ = true;
-    ui_.Mensagem(motivo, "Erro", Icone::Erro);
-    ui_.Mensagem(TextoFalhaCompactacao(), "", Icone::Nenhum);
-  };
-  try {
-    ConfirmaCompactacao(pacote);
-  } catch (const ErroCompactacao& e) {
-    falhou(e.what());
-    return;
-  }
-  arquivoZip_ = pacote.arquivo;
+namespace {
 
-  std::map<std::string, unsigned long long> noZip;
-  try {
-    for (const auto& e : LeEntradasZip(pacote.arquivo)) noZip[Maiusculas(e.nome)] = e.tamanho;
-  } catch (const ErroCompactacao& e) {
-    falhou(e.what());
+long long HoraDoArquivo(const fs::path& caminho, std::error_code& ec) {
+  return static_cast<long long>(fs::last_write_time(caminho, ec).time_since_epoch().count());
+}
+
+}  // namespace
+
+bool GeraTxt::ConfereGerados(std::string& motivo) const {
+  for (const ArquivoGerado& a : gerados_) {
+    std::error_code ec;
+    const auto tamanho = fs::file_size(a.caminho, ec);
+    if (ec) {
+      motivo = "O arquivo " + a.caminho + " desta geração não está mais na pasta.";
+      return false;
+    }
+    const long long hora = HoraDoArquivo(a.caminho, ec);
+    if (ec || tamanho != a.tamanho || hora != a.hora) {
+      motivo = "O arquivo " + a.caminho + " foi alterado depois de gerado.";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The files stay loose, to be packed by hand; when the folder itself is gone there is
+// nothing to pack, and the message says so.
+void GeraTxt::FalhaCompactacao(const std::string& motivo) {
+  std::error_code ec;
+  const bool pastaExiste = fs::is_directory(pasta, ec);
+  compactacaoFalhou_ = true;
+  soltos_ = pastaExiste;
+  if (!pastaExiste) {
+    ui_.Mensagem("A pasta " + pasta + " foi removida durante a geração: os arquivos gerados foram perdidos e nada "
+                 "foi compactado.\rGere os arquivos novamente.",
+                 "Erro", Icone::Erro);
     return;
   }
-  bool faltou = false;
-  Dataset& nomes = DM.CdsNomesArquivos;
-  for (nomes.First(); !nomes.Eof(); nomes.Next()) {
-    const std::string caminho = nomes.FieldByName("Endereco").AsString();
-    std::error_code ec;
-    const auto tamanho = fs::file_size(caminho, ec);
-    if (ec) continue;  // already gone
-    auto it = noZip.find(Maiusculas(fs::path(caminho).filename().string()));
-    if (it == noZip.end() || it->second != tamanho) {
-      faltou = true;
-      continue;
+  ui_.Mensagem(motivo, "Erro", Icone::Erro);
+  ui_.Mensagem(TextoFalhaCompactacao(), "", Icone::Nenhum);
+}
+
+bool GeraTxt::Entrega() {
+  // From here on the run's files are a complete set: whatever fails keeps them.
+  soltos_ = true;
+  nomeZip_ = NomeArquivo();
+  const std::string arquivoZip = SetNewZipFile(pasta + nomeZip_ + ".ZIP");
+  // The caption shows the archive's folder from here on.
+  ui_.Titulo(fs::path(arquivoZip).parent_path().string());
+
+  // 1. The run's own files, and only they, into the temporary archive.
+  ResultadoCompactacao pacote;
+  std::string motivo;
+  std::error_code ec;
+  if (!fs::is_directory(pasta, ec)) {
+    FalhaCompactacao("");
+  } else if (!ConfereGerados(motivo)) {
+    FalhaCompactacao(motivo);
+  } else {
+    std::vector<std::string> caminhos;
+    for (const ArquivoGerado& a : gerados_) caminhos.push_back(a.caminho);
+    ui_.CursorOcupado(true);
+    empacotando_ = true;
+    bool cancelada = false;
+    try {
+      // Events go on while the archive is written; Cancelar drops it.
+      pacote = CompactaArquivos(caminhos, arquivoZip, [&] {
+        ui_.ProcessaEventos();
+        return !Cancelado();
+      });
+    } catch (const CompactacaoCancelada&) {
+      cancelada = true;
+    } catch (const ErroCompactacao& e) {
+      motivo = e.what();
     }
-    fs::remove(caminho, ec);
+    empacotando_ = false;
+    ui_.CursorOcupado(false);
+    if (cancelada) return false;
+    if (!pacote.temporario.empty()) {
+      // What the archive holds is what the run wrote: every file, by name and size, and
+      // none changed while it was read.
+      std::map<std::string, unsigned long long> esperado, lido;
+      for (const ArquivoGerado& a : gerados_) esperado[fs::path(a.caminho).filename().string()] = a.tamanho;
+      try {
+        for (const auto& e : LeEntradasZip(pacote.temporario)) lido[e.nome] = e.tamanho;
+        if (lido != esperado) motivo = "O arquivo compactado " + arquivoZip + " não confere com os arquivos gerados.";
+      } catch (const ErroCompactacao& e) {
+        motivo = e.what();
+      }
+      if (motivo.empty()) ConfereGerados(motivo);
+      if (!motivo.empty()) DescartaCompactacao(pacote);
+    }
+    if (!motivo.empty()) FalhaCompactacao(motivo);
   }
-  if (faltou) {
-    compactacaoFalhou_ = true;
-    ui_.Mensagem(TextoFalhaCompactacao(), "", Icone::Nenhum);
+  ui_.ProcessaEventos();
+  if (Cancelado()) {
+    DescartaCompactacao(pacote);
+    return false;
   }
+
+  // The packed archive checked against the court's layout: its findings are log records, in
+  // the log stored next and counted by the final message.
+  ConfereExecucao(*this, pacote);
+
+  // 2. The log of the year and its copy beside the archive, both or neither.
+  try {
+    GravaLogs(fs::is_directory(pasta, ec) ? pasta + nomeZip_ + ".ERROLOG.XML" : std::string());
+  } catch (const std::exception& e) {
+    if (pacote.temporario.empty()) throw;
+    DescartaCompactacao(pacote);
+    throw std::runtime_error(std::string(e.what()) + "\r\rO arquivo " + nomeZip_ +
+                             ".ZIP não foi gravado; os arquivos gerados continuam em " + pasta);
+  }
+
+  // 3. The archive takes its place; 4. the loose files go, once the new name is on the disk.
+  if (!pacote.temporario.empty()) {
+    try {
+      ConfirmaCompactacao(pacote);
+      arquivoZip_ = pacote.arquivo;
+    } catch (const ErroCompactacao& e) {
+      FalhaCompactacao(e.what());
+    }
+  }
+  if (!arquivoZip_.empty()) {
+    for (const ArquivoGerado& a : gerados_) fs::remove(a.caminho, ec);
+    soltos_ = false;
+    try {
+      SincronizaPasta(fs::path(arquivoZip_).parent_path().string());
+    } catch (const ErroCompactacao&) {
+      // The archive is in place and synced; only the removals may not be on the disk yet.
+    }
+  }
+
+  // 5. Only now the final message.
+  if (DM.CdsLogErros.RecordCount() > 0)
+    ui_.Mensagem("Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS", "",
+                 Icone::Nenhum);
+  else
+    ui_.Mensagem("Fim da Geração dos Arquivos com sucesso!", "", Icone::Nenhum);
+  return true;
+}
+
+void GeraTxt::GravaLogs(const std::string& copia) {
+  const std::string errolog = Diretorio("D") + "ERROLOG.XML";
+  std::vector<std::pair<std::string, std::string>> destinos = {{errolog, ""}};
+  if (!copia.empty()) destinos.push_back({copia, ""});
+  const auto temporario = [](const std::string& destino) {
+    const fs::path p(destino);
+    return CaminhoTemporario(destino);
+  };
+  const auto removeTemporarios = [&] {
+    std::error_code ec;
+    for (auto& [destino, temp] : destinos)
+      if (!temp.empty()) fs::remove(temp, ec);
+  };
+  const auto comDestino = [](std::string texto, const std::string& temp, const std::string& destino) {
+    for (size_t p = texto.find(temp); p != std::string::npos; p = texto.find(temp, p + destino.size()))
+      texto.replace(p, temp.size(), destino);
+    return texto;
+  };
+  for (auto& [destino, temp] : destinos) {
+    temp = temporario(destino);
+    try {
+      DM.CdsLogErros.SaveToFile(temp);
+      SincronizaArquivo(temp);
+    } catch (const std::exception& e) {
+      const std::string texto = comDestino(e.what(), temp, destino);
+      removeTemporarios();
+      throw std::runtime_error(texto);
+    }
+  }
+  for (auto& [destino, temp] : destinos) {
+    std::error_code ec;
+    fs::rename(temp, destino, ec);
+    if (ec) {
+      removeTemporarios();
+      throw std::runtime_error("Não foi possível gravar o arquivo XML: " + destino + " (" + MotivoGravacao(ec.value()) +
+                               ")");
+    }
+    temp.clear();
+    SincronizaPasta(fs::path(destino).parent_path().string());
+  }
+  copiaLog_ = copia;
+}
+
+void GeraTxt::RemoveArquivosDaExecucao() {
+  FechaArquivoAberto();
+  std::error_code ec;
+  for (const std::string& caminho : criados_) fs::remove(caminho, ec);
+  criados_.clear();
+  gerados_.clear();
 }
 
 // ---------------------------------------------------------------- CSV writer
@@ -410,49 +535,73 @@ void GeraTxt::Cria_Arquivo(const std::string& nome, const std::string& descricao
   std::error_code ec;
   fs::remove(caminho, ec);
   arquivo_ = std::fopen(caminho.c_str(), "wb");
+  if (arquivo_) criados_.push_back(caminho);
   if (!arquivo_)
     throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + std::strerror(errno));
 }
 
+namespace {
+
+// A value as the log shows it: CR, LF and the other control characters made visible
+// (a NUL would not even survive the XML of the stored log).
+std::string QuebrasVisiveis(const std::string& texto) {
+  std::string s;
+  for (char c : texto) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r') s += "[CR]";
+    else if (c == '\n') s += "[LF]";
+    else if (c == '\t') s += "[TAB]";
+    else if (u == 0) s += "[NUL]";
+    else if (u < 32) s += "[#" + std::to_string(u) + "]";
+    else s.push_back(c);
+  }
+  return s;
+}
+
+bool TemControle(const std::string& texto) {
+  return std::any_of(texto.begin(), texto.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 32 && c != '\r' && c != '\n';
+  });
+}
+
+// A field as the writer puts it in the line: ";" as ",", line breaks and the other control
+// characters (below 32) removed.
+std::string LimpaCampo(const std::string& campo) {
+  std::string s = GeraTxt::LimpaTexto(campo);
+  s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }), s.end());
+  return s;
+}
+
+}  // namespace
+
 void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
   if (!arquivo_) throw std::runtime_error("Nenhum arquivo aberto para gravação");
   ++linhasEscritas_;
-  // A ";" or a line break inside a field would split the record: whatever the generator
-  // passed, the field is written without them (";" as ",", breaks removed), and the change
-  // goes to the log so that the data is fixed at its source.
+  // A ";" or a line break inside a field would split the record, and any other control
+  // character (a NUL, a tab) has no place in the court's layout: whatever the generator
+  // passed, the field is written without them (";" as ",", the others removed), and the
+  // change goes to the log so that the data is fixed at its source.
   std::string linha;
   for (size_t i = 0; i < campos.size(); ++i) {
     if (i) linha.push_back(';');
     const std::string& campo = campos[i];
-    if (campo.find_first_of(";\r\n") == std::string::npos) {
+    const bool limpo = std::none_of(campo.begin(), campo.end(),
+                                    [](char c) { return c == ';' || static_cast<unsigned char>(c) < 32; });
+    if (limpo) {
       linha += campo;
       continue;
     }
-    const std::string gravado = LimpaTexto(campo);
+    const std::string gravado = LimpaCampo(campo);
     linha += gravado;
     CampoAlterado(i + 1, campo, gravado);
   }
   linha = Utf8ParaCp1252(linha);
   linha += "\r\n";
   if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size() || std::fflush(arquivo_) != 0)
-    throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + std::strerror(errno));
+    throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + MotivoGravacao(errno));
   ++linhasDaExecucao_;
 }
-
-namespace {
-
-// A value as the log shows it: CR and LF made visible.
-std::string QuebrasVisiveis(const std::string& texto) {
-  std::string s;
-  for (char c : texto) {
-    if (c == '\r') s += "[CR]";
-    else if (c == '\n') s += "[LF]";
-    else s.push_back(c);
-  }
-  return s;
-}
-
-}  // namespace
 
 void GeraTxt::ValorInvalido(const std::string& campo, const std::string& valor) {
   const std::string arquivo = nomeAtual_.size() > 4 ? nomeAtual_.substr(0, nomeAtual_.size() - 4) : nomeAtual_;
@@ -467,14 +616,19 @@ void GeraTxt::ValorInvalido(const std::string& campo, const std::string& valor) 
 void GeraTxt::CampoAlterado(size_t campo, const std::string& valor, const std::string& gravado) {
   const std::string arquivo = nomeAtual_.size() > 4 ? nomeAtual_.substr(0, nomeAtual_.size() - 4) : nomeAtual_;
   const Instalacao inst = LeInstalacao(DM);
+  // ";" and line breaks keep their words; other control characters are named as such.
+  const bool quebra = valor.find_first_of(";\r\n") != std::string::npos;
+  const bool controle = TemControle(valor);
+  const std::string oque = quebra && controle ? "COM \";\" OU QUEBRA DE LINHA E CARACTERE DE CONTROLE"
+                           : controle         ? "COM CARACTERE DE CONTROLE"
+                                              : "COM \";\" OU QUEBRA DE LINHA";
+  const std::string regra = controle ? "OS CAMPOS DO ARQUIVO NÃO PODEM CONTER \";\", QUEBRA DE LINHA NEM CARACTERES "
+                                       "DE CONTROLE (TABULAÇÃO, NULO). "
+                                     : "OS CAMPOS DO ARQUIVO NÃO PODEM CONTER \";\" NEM QUEBRA DE LINHA. ";
   Log(arquivo,
       "CAMPO " + std::to_string(campo) + " DA LINHA " + std::to_string(linhasEscritas_) + " DO ARQUIVO " +
-          nomeAtual_ + " COM \";\" OU QUEBRA DE LINHA: \"" + QuebrasVisiveis(valor) + "\" GRAVADO COMO \"" + gravado +
-          "\". ",
-      linhasEscritas_,
-      Dica("CORRIGIR O VALOR NO CADASTRO DE ORIGEM: OS CAMPOS DO ARQUIVO NÃO PODEM CONTER \";\" NEM QUEBRA DE "
-           "LINHA. \rENTIDADE:  ",
-           inst.nome));
+          nomeAtual_ + " " + oque + ": \"" + QuebrasVisiveis(valor) + "\" GRAVADO COMO \"" + gravado + "\". ",
+      linhasEscritas_, Dica("CORRIGIR O VALOR NO CADASTRO DE ORIGEM: " + regra + "\rENTIDADE:  ", inst.nome));
 }
 
 void GeraTxt::Fechar_Arquivo(bool erro, bool temRegistros) {
@@ -482,13 +636,23 @@ void GeraTxt::Fechar_Arquivo(bool erro, bool temRegistros) {
     std::FILE* f = arquivo_;
     arquivo_ = nullptr;
     if (std::fclose(f) != 0)
-      throw std::runtime_error("Erro ao fechar o arquivo " + edpasta + nomeAtual_ + ": " + std::strerror(errno));
+      throw std::runtime_error("Erro ao fechar o arquivo " + edpasta + nomeAtual_ + ": " + MotivoGravacao(errno));
   }
   DM.CdsNomesArquivos.Append();
   DM.CdsNomesArquivos.FieldByName("Endereco").SetValue(Valor(pasta + nomeAtual_));
   DM.CdsNomesArquivos.Post();
 
   const std::string caminho = edpasta + nomeAtual_;
+  {
+    // What the archive will have to hold of this file.
+    std::error_code ec;
+    ArquivoGerado a;
+    a.caminho = caminho;
+    a.tamanho = fs::file_size(caminho, ec);
+    if (!ec) a.hora = HoraDoArquivo(caminho, ec);
+    if (ec) a.hora = -1;  // gone already: the packing will not take the run
+    gerados_.push_back(std::move(a));
+  }
   StatusArquivo s;
   s.arquivo = nomeAtual_;
   s.linhas = std::to_string(quantaslin(caminho) + 1);

@@ -5,6 +5,7 @@
 // drive this one class.
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,8 @@ inline Instalacao LeInstalacao(TDM& dm) {
   return {dm.CdsCliente.FieldByName("CLNT1").AsString(), dm.CdsCliente.RecNo()};
 }
 
+class TravaPasta;
+
 class GeraTxt {
  public:
   GeraTxt(TDM& dm, InterfaceExecucao& ui);
@@ -78,6 +81,14 @@ class GeraTxt {
   // packing failure text was shown (the loose files, or some of them, were left to pack).
   const std::string& ArquivoCompactado() const { return arquivoZip_; }
   bool CompactacaoFalhou() const { return compactacaoFalhou_; }
+  // The run's complete set of files was left loose in the folder (it could not be packed,
+  // or its log could not be stored): the next run into that folder would overwrite it.
+  bool ArquivosSoltos() const { return soltos_; }
+  // The copy of the run's error log beside its archive ("" when none was stored).
+  const std::string& CopiaLog() const { return copiaLog_; }
+  // The archive name a run of the current inputs would write ("" when the entity field is
+  // not a number). Reads the database as the run does.
+  std::string NomeArquivoPrevisto();
 
   // Run values, set by the checks of BtnOkClick.
   int empresa = 0;
@@ -302,8 +313,19 @@ class GeraTxt {
   void Recusa(const std::string& texto, Controle foco, bool mudaFoco = true);
   std::string NomeArquivo();
   std::string TextoFalhaCompactacao() const;
-  ResultadoCompactacao Empacota();
-  void ConfirmaPacote(ResultadoCompactacao& pacote);
+  // The end of a run whose generators all finished: packing into the temporary archive,
+  // the error log and its copy stored, the archive renamed into place, the loose files
+  // deleted, then the final message. False when a cancel stopped it (nothing packed).
+  bool Entrega();
+  // Every file the run closed is where it was written, unchanged; `motivo` says which not.
+  bool ConfereGerados(std::string& motivo) const;
+  void FalhaCompactacao(const std::string& motivo);
+  // ERROLOG.XML of the year and, when `copia` is not empty, its copy: both written and
+  // synced under temporary names first, then renamed, so that either both are stored or
+  // neither replaces what was there.
+  void GravaLogs(const std::string& copia);
+  // Removes every file this run created (an incomplete set that must not be sent).
+  void RemoveArquivosDaExecucao();
   void CampoAlterado(size_t campo, const std::string& valor, const std::string& gravado);
   void FechaArquivoAberto();
   void OrgaoNaoNumerico(const std::string& valor);
@@ -322,6 +344,19 @@ class GeraTxt {
   // The organ codes that are not a number already seen in this run: "VALOR v" for each value
   // looked up, "EMPRESA n" for each entity logged ("SEM ENTIDADE v" when none holds it).
   std::vector<std::string> orgaosLogados_;
+  bool soltos_ = false;
+  std::string copiaLog_;
+  std::unique_ptr<TravaPasta> trava_;  // the output folder, held from the checks to the end
+
+  // The files of the run: every path it created, and those it closed with their size and
+  // modification time (what the archive must hold, exactly).
+  struct ArquivoGerado {
+    std::string caminho;
+    unsigned long long tamanho = 0;
+    long long hora = 0;
+  };
+  std::vector<std::string> criados_;
+  std::vector<ArquivoGerado> gerados_;
 
   // writer state
   std::FILE* arquivo_ = nullptr;

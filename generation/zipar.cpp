@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +16,14 @@
 #include <system_error>
 
 #include "data/texto.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 namespace gerador {
 
@@ -80,25 +91,76 @@ std::time_t ParaTimeT(fs::file_time_type quando) {
       std::chrono::time_point_cast<std::chrono::system_clock::duration>(sistema));
 }
 
-// A leftover of an interrupted packing: ".<name>.zip.parcial", or libzip's own temporary
-// file beside it (".<name>.zip.parcial.XXXXXX"), whatever the case of "zip".
-bool SobraDeCompactacao(const std::string& nome) {
+// A leftover of an interrupted packing: ".<name>.zip.parcial", optionally followed by the
+// packing process's number (".<name>.zip.parcial.1234"), and libzip's own temporary file
+// beside either (".<name>.zip.parcial.XXXXXX", ".<name>.zip.parcial.1234.XXXXXX"), whatever
+// the case of "zip". `processo` receives the process number, 0 when the name has none.
+bool SobraDeCompactacao(const std::string& nome, long& processo) {
+  processo = 0;
   if (nome.size() < 2 || nome[0] != '.') return false;
   const std::string m = MaiusculasAscii(nome);
   const size_t p = m.rfind(".ZIP.PARCIAL");
   if (p == std::string::npos || p == 0) return false;
-  const size_t resto = m.size() - (p + 12);
-  return resto == 0 || (resto == 7 && m[p + 12] == '.');
+  std::string_view resto = std::string_view(nome).substr(p + 12);
+  const auto libzip = [](std::string_view r) {
+    return r.size() == 7 && r[0] == '.' &&
+           std::all_of(r.begin() + 1, r.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  };
+  if (resto.empty() || libzip(resto)) return true;
+  if (resto[0] != '.') return false;
+  resto.remove_prefix(1);
+  const size_t fim = std::min(resto.find('.'), resto.size());
+  const std::string_view numero = resto.substr(0, fim);
+  if (numero.empty() || numero.size() > 10 ||
+      !std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  resto.remove_prefix(fim);
+  if (!resto.empty() && !libzip(resto)) return false;
+  processo = std::stol(std::string(numero));
+  return true;
+}
+
+// Whether process `pid` (another one than this) is alive on this computer.
+bool ProcessoVivo(long pid) {
+#ifdef _WIN32
+  (void)pid;
+  return false;
+#else
+  if (pid <= 0 || pid == static_cast<long>(getpid())) return false;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
 }
 
 void RemoveSobras(const fs::path& pasta) {
   std::error_code ec;
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     std::error_code ignorado;
-    if (SobraDeCompactacao(it->path().filename().string()) && it->is_regular_file(ignorado))
+    long processo = 0;
+    // A packing of a run still alive (which holds the folder) is not a leftover.
+    if (SobraDeCompactacao(it->path().filename().string(), processo) && !ProcessoVivo(processo) &&
+        it->is_regular_file(ignorado))
       fs::remove(it->path(), ignorado);
   }
 }
+
+// The archive's temporary name in its own folder: hidden, unique to this process, and
+// matching neither "*.csv" nor "*.zip".
+fs::path NomeTemporario(const fs::path& destino) { return fs::path(CaminhoTemporario(destino.string())); }
+
+#ifndef _WIN32
+// fsync of a file or a folder opened read-only; the system's reason when it fails.
+bool Sincroniza(const std::string& caminho, int flags, int& erro) {
+  const int fd = open(caminho.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) {
+    erro = errno;
+    return false;
+  }
+  const bool ok = fsync(fd) == 0;
+  erro = ok ? 0 : errno;
+  close(fd);
+  return ok;
+}
+#endif
 
 }  // namespace
 
@@ -139,12 +201,21 @@ ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::str
   if (proprios.empty() && subpastas.empty())
     throw ErroCompactacao("Nenhum arquivo CSV encontrado em " + nomePasta);
 
+  std::vector<std::string> arquivos;
+  for (const Relativos* lista : {&proprios, &subpastas})
+    for (const fs::path& relativo : *lista) arquivos.push_back(textoPasta + relativo.string());
+  return CompactaArquivos(arquivos, pasta + nomeArquivo, acompanha);
+}
+
+ResultadoCompactacao CompactaArquivos(const std::vector<std::string>& arquivos, const std::string& arquivoZip,
+                                      const std::function<bool()>& acompanha) {
   ResultadoCompactacao resultado;
-  resultado.arquivo = pasta + nomeArquivo;
+  resultado.arquivo = arquivoZip;
   const fs::path destino(resultado.arquivo);
   if (!destino.has_filename())
     throw ErroCompactacao("Nome de arquivo inválido para a compactação: " + resultado.arquivo);
-  const fs::path temporario = destino.parent_path() / ("." + destino.filename().string() + ".parcial");
+  if (arquivos.empty()) throw ErroCompactacao("Nenhum arquivo para compactar em " + resultado.arquivo);
+  const fs::path temporario = NomeTemporario(destino);
 
   const auto falha = [&](const std::string& motivo) {
     std::error_code ignorado;
@@ -154,6 +225,7 @@ ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::str
   };
 
   // Temporary files left by an interrupted run are ours to remove.
+  std::error_code ec;
   RemoveSobras(destino.parent_path().empty() ? fs::path(".") : destino.parent_path());
   if (fs::is_regular_file(temporario, ec)) fs::remove(temporario, ec);
 
@@ -162,9 +234,8 @@ ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::str
   if (zip == nullptr) throw falha(MensagemLibzip(codigo));
 
   std::set<std::string> nomesUsados;  // entry names in upper case
-  const auto adiciona = [&](const fs::path& relativo) {
-    const std::string nome = relativo.filename().string();
-    const std::string caminho = textoPasta + relativo.string();
+  const auto adiciona = [&](const std::string& caminho) {
+    const std::string nome = fs::path(caminho).filename().string();
     if (!nomesUsados.insert(Maiusculas(nome)).second) {
       resultado.ignorados.push_back(caminho);
       return true;
@@ -186,13 +257,11 @@ ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::str
     return true;
   };
 
-  for (const Relativos* lista : {&proprios, &subpastas}) {
-    for (const fs::path& relativo : *lista) {
-      if (!adiciona(relativo)) {
-        const std::string motivo = zip_strerror(zip);
-        zip_discard(zip);
-        throw falha(motivo);
-      }
+  for (const std::string& caminho : arquivos) {
+    if (!adiciona(caminho)) {
+      const std::string motivo = zip_strerror(zip);
+      zip_discard(zip);
+      throw falha(motivo);
     }
   }
 
@@ -221,8 +290,62 @@ ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::str
     }
     throw falha(motivo);
   }
+  // On the disk before it may replace an older archive.
+  try {
+    SincronizaArquivo(temporario.string());
+  } catch (const ErroCompactacao& e) {
+    throw falha(e.what());
+  }
   resultado.temporario = temporario.string();
   return resultado;
+}
+
+std::string CaminhoTemporario(const std::string& destino) {
+#ifdef _WIN32
+  const long pid = static_cast<long>(_getpid());
+#else
+  const long pid = static_cast<long>(getpid());
+#endif
+  const fs::path p(destino);
+  return (p.parent_path() / ("." + p.filename().string() + ".parcial." + std::to_string(pid))).string();
+}
+
+void SincronizaArquivo(const std::string& caminho) {
+#ifndef _WIN32
+  int erro = 0;
+  if (!Sincroniza(caminho, 0, erro))
+    throw ErroCompactacao("Não foi possível gravar no disco o arquivo " + caminho + ": " + MotivoGravacao(erro));
+#else
+  (void)caminho;
+#endif
+}
+
+void SincronizaPasta(const std::string& pasta) {
+#ifndef _WIN32
+  int erro = 0;
+  const std::string p = pasta.empty() ? std::string(".") : pasta;
+  if (!Sincroniza(p, O_DIRECTORY, erro))
+    throw ErroCompactacao("Não foi possível gravar no disco a pasta " + p + ": " + MotivoGravacao(erro));
+#else
+  (void)pasta;
+#endif
+}
+
+std::string MotivoGravacao(int erro) {
+  switch (erro) {
+    case ENOSPC: return "disco cheio (não há espaço livre)";
+#ifdef EDQUOT
+    case EDQUOT: return "disco cheio (a cota de espaço do usuário acabou)";
+#endif
+    case EFBIG: return "disco cheio (o arquivo passou do tamanho máximo permitido)";
+    case ENOENT:
+    case ENOTDIR: return "a pasta não existe mais";
+    case EACCES:
+    case EPERM: return "sem permissão de escrita";
+    case EROFS: return "disco somente leitura";
+    case EIO: return "erro de leitura ou gravação no disco";
+    default: return "erro " + std::to_string(erro) + ": " + std::strerror(erro);
+  }
 }
 
 void ConfirmaCompactacao(ResultadoCompactacao& r) {
@@ -234,6 +357,8 @@ void ConfirmaCompactacao(ResultadoCompactacao& r) {
     throw ErroCompactacao("Não foi possível compactar os arquivos em " + r.arquivo + ": " + ec.message());
   }
   r.temporario.clear();
+  // The new name on the disk before anything depends on it (the loose files are deleted).
+  SincronizaPasta(fs::path(r.arquivo).parent_path().string());
 }
 
 void DescartaCompactacao(ResultadoCompactacao& r) {

@@ -41,14 +41,35 @@ ResultadoCompactacao Zipar(const std::string& pasta, const std::string& nomeArqu
 
 // Zipar in two steps, for a run that must store its error log before the archive takes its
 // place: CompactaTemporario writes the finished archive under its hidden temporary name
-// (`temporario`) and leaves the older archive as it is; ConfirmaCompactacao renames it onto
-// `arquivo` (ErroCompactacao when it cannot, the temporary file removed);
-// DescartaCompactacao removes it. Leftovers of a packing interrupted in the same folder
-// (".<name>.ZIP.parcial" and libzip's ".<name>.ZIP.parcial.XXXXXX") are removed first.
+// (`temporario`, ".<name>.ZIP.parcial.<process number>": unique to the process, so two
+// programs never share one) and leaves the older archive as it is; the finished temporary
+// file is synced to the disk. ConfirmaCompactacao renames it onto `arquivo` and syncs the
+// folder (ErroCompactacao when it cannot, the temporary file removed); DescartaCompactacao
+// removes it. Leftovers of a packing interrupted in the same folder (".<name>.ZIP.parcial",
+// with or without a process number, and libzip's ".<...>.parcial.XXXXXX") are removed first,
+// except those of a process still alive.
 ResultadoCompactacao CompactaTemporario(const std::string& pasta, const std::string& nomeArquivo,
                                         const std::function<bool()>& acompanha = {});
 void ConfirmaCompactacao(ResultadoCompactacao& r);
 void DescartaCompactacao(ResultadoCompactacao& r);
+
+// CompactaTemporario of exactly the files `arquivos` (paths), in that order, into the
+// archive `arquivoZip` (full path); entries are named by the files' own names, and a name
+// already taken is left out and listed in `ignorados`.
+ResultadoCompactacao CompactaArquivos(const std::vector<std::string>& arquivos, const std::string& arquivoZip,
+                                      const std::function<bool()>& acompanha = {});
+
+// The hidden temporary name of `destino` in its own folder, unique to this process
+// (".<name>.parcial.<process number>").
+std::string CaminhoTemporario(const std::string& destino);
+
+// fsync of a file, and of a folder (its entries: new names, removed names). ErroCompactacao
+// with the reason in the program's words when the system refuses.
+void SincronizaArquivo(const std::string& caminho);
+void SincronizaPasta(const std::string& pasta);
+// The reason of a failed write, as the program says it: a full disk, a file-size limit and
+// a quota are all "disco cheio".
+std::string MotivoGravacao(int erro);
 
 // Reads an archive back: entry name and uncompressed size of each entry. Throws
 // ErroCompactacao when it cannot be read.

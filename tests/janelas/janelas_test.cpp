@@ -335,10 +335,12 @@ TEST_F(JanelaTest, JanelaGeracaoCancelarDepoisDoPrimeiroArquivo) {
   };
   g->BtnOk->click();
 
-  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;  // no final message
+  // No final message: the cancel's own.
+  ASSERT_EQ(caixas_.size(), 1u) << caixas_[0].texto;
+  EXPECT_EQ(caixas_[0].texto, "Geração cancelada: nenhum arquivo foi compactado.");
   EXPECT_EQ(g->lstArqs->topLevelItemCount(), 0);     // Cancelar emptied the list
   EXPECT_FALSE(fs::exists(banco_.saida + "AM_01342_02_03_2012.ZIP"));
-  EXPECT_TRUE(fs::exists(banco_.saida + "IDE.CSV"));  // left unpacked
+  EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));  // an incomplete set is removed
   EXPECT_FALSE(fs::exists(banco_.saida + "ORGAO.CSV"));
   EXPECT_FALSE(fs::exists(Errolog()));
   EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
@@ -360,9 +362,10 @@ TEST_F(JanelaTest, JanelaPrincipalFechadaDuranteAExecucaoCancelaESai) {
   };
   g->BtnOk->click();
   EXPECT_TRUE(perguntou);
-  // The run ended as a cancel: no final message, nothing packed.
-  ASSERT_EQ(caixas_.size(), 1u) << caixas_.back().texto;
+  // The run ended as a cancel: no final message, the cancel's, nothing packed.
+  ASSERT_EQ(caixas_.size(), 2u) << caixas_.back().texto;
   EXPECT_EQ(caixas_[0].texto, kPerguntaSair);
+  EXPECT_EQ(caixas_[1].texto, "Geração cancelada: nenhum arquivo foi compactado.");
   EXPECT_FALSE(fs::exists(banco_.saida + "AM_01342_02_03_2012.ZIP"));
   EXPECT_FALSE(fs::exists(banco_.saida + "ORGAO.CSV"));
   EXPECT_FALSE(fs::exists(Errolog()));

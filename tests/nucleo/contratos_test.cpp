@@ -215,18 +215,22 @@ TEST_F(ContratosAnterioresTest, RescisoesEAditivosDeContratosDeOutrosMeses) {
   EXPECT_EQ(Status("CONTRATOS.CSV").linhas, "10");
 }
 
-// Cancelar after the first contract: its records stay in the loose file, the run stops there;
-// the next run goes to its end.
+// Cancelar after the first contract: the run stops there (the file, seen through a link
+// made at the click, ends with that contract) and removes what it wrote; the next run goes
+// to its end.
 TEST_F(ContratosTest, CanceladoDepoisDoPrimeiroContrato) {
   // Cancelar at the first pending events once the first contract is whole on disk (the
   // writer flushes every line).
   ui_.aoProcessar = [&] {
     if (ui_.Linha("CONTRATOS.CSV") && !g_.Cancelado() &&
-        LeArquivo(banco_.saida + "CONTRATOS.CSV").find(Cp("\r\n21;")) != std::string::npos)
+        LeArquivo(banco_.saida + "CONTRATOS.CSV").find(Cp("\r\n21;")) != std::string::npos) {
+      std::filesystem::create_hard_link(banco_.saida + "CONTRATOS.CSV", banco_.pasta + "CONTRATOS.visto");
       g_.BtnFecharClick();
+    }
   };
   EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
-  const std::string arquivo = LeArquivo(banco_.saida + "CONTRATOS.CSV");
+  EXPECT_FALSE(std::filesystem::exists(banco_.saida + "CONTRATOS.CSV"));
+  const std::string arquivo = LeArquivo(banco_.pasta + "CONTRATOS.visto");
   EXPECT_EQ(arquivo.rfind(Cp("10;122012;"), 0), 0u) << arquivo;
   EXPECT_EQ(arquivo.find(Cp("\r\n10;")), std::string::npos) << arquivo;
   EXPECT_NE(arquivo.find(Cp("\r\n21;2;SUPRESSÃO;1;unidade;100025\r\n")), std::string::npos) << arquivo;

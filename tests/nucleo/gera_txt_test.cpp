@@ -1,6 +1,7 @@
 // The run engine end to end: input checks, the monthly identification and organ files,
 // packing, the error log, cancel and failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -269,6 +270,8 @@ TEST_F(ExecucaoTest, HabitantesDecidemOsRelatoriosLrf) {
   EXPECT_EQ(ui2.mensagens.at(0).texto, "Informe o nº de Habitantes do Município em Configurações / Entidades");
 }
 
+const char* const kCancelada = "Geração cancelada: nenhum arquivo foi compactado.";
+
 TEST_F(ExecucaoTest, CancelarNoMeioNaoEmpacotaNemGravaOLog) {
   GravaArquivo(ErrologPath(), "anterior");
   ui_.aoProcessar = [&] {
@@ -277,24 +280,36 @@ TEST_F(ExecucaoTest, CancelarNoMeioNaoEmpacotaNemGravaOLog) {
   EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
   EXPECT_TRUE(ui_.linhas.empty());
   EXPECT_FALSE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
-  EXPECT_TRUE(fs::exists(banco_.saida + "IDE.CSV"));  // finished files stay, unpacked
+  // The finished files and the half-written one are an incomplete set: they go.
+  EXPECT_TRUE(fs::is_empty(banco_.saida));
   EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
-  EXPECT_TRUE(ui_.mensagens.empty());
+  ASSERT_EQ(ui_.mensagens.size(), 1u);
+  EXPECT_EQ(ui_.mensagens[0].texto, kCancelada);
+  EXPECT_EQ(ui_.geralFeito, 0);
   EXPECT_FALSE(ui_.executando);
 }
 
-TEST_F(ExecucaoTest, CancelarNoUltimoArquivoDoPlanejamentoAindaEmpacota) {
-  // Kinds 0 and 2 do not test the flag after their last file.
-  g_.rzradio_doc = 2;
-  const std::string ultimo = std::string(TabelaGeradores().back().arquivo) + ".CSV";
-  ASSERT_EQ(TabelaGeradores().back().tipo, 2);
-  ui_.aoProcessar = [&] {
-    if (ui_.Linha(ultimo) && !g_.Cancelado()) g_.BtnFecharClick();
-  };
-  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
-  EXPECT_TRUE(fs::exists(Zip("AIP_01338_2012.ZIP")));
-  ASSERT_FALSE(ui_.mensagens.empty());
-  EXPECT_EQ(ui_.mensagens.back().texto.rfind("Fim da Geração dos Arquivos", 0), 0u);
+TEST_F(ExecucaoTest, CancelarNoUltimoArquivoDoPlanejamentoTambemCancela) {
+  // During the last file of kinds 0 and 2 a cancel is still a cancel: that file would be
+  // packed half written.
+  for (int documento : {0, 2}) {
+    SCOPED_TRACE(documento);
+    std::string ultimo;
+    for (const auto& d : TabelaGeradores())
+      if (d.tipo == documento) ultimo = std::string(d.arquivo) + ".CSV";
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    CopiaEntradas(g);
+    g.rzradio_doc = documento;
+    ui.aoProcessar = [&] {
+      if (ui.Linha(ultimo) && !g.Cancelado()) g.BtnFecharClick();
+    };
+    EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Cancelada);
+    EXPECT_TRUE(fs::is_empty(banco_.saida));
+    ASSERT_FALSE(ui.mensagens.empty());
+    EXPECT_EQ(ui.mensagens.back().texto, kCancelada);
+    for (const auto& m : ui.mensagens) EXPECT_EQ(m.texto.find("Fim da Geração"), std::string::npos);
+  }
 }
 
 // The run tells what happened to the archive: a packing that fails leaves the loose files
@@ -318,7 +333,8 @@ TEST_F(ExecucaoTest, FalhasAoEmpacotarOuGravarOLogNaoDeixamNadaPorFeito) {
       {"arquivo anterior e compactação impossível",
        [&] {
          GravaArquivo(zip, "arquivo de uma geração anterior");
-         fs::create_directories(banco_.saida + ".AM_01338_02_03_2012.ZIP.parcial/ocupado");
+         fs::create_directories(banco_.saida + ".AM_01338_02_03_2012.ZIP.parcial." + std::to_string(getpid()) +
+                                "/ocupado");
        },
        ResultadoExecucao::Concluida, true},
       // ERROLOG.XML cannot be written: a folder holds its name.
@@ -461,7 +477,8 @@ TEST_F(ExecucaoTest, CancelarDuranteUmaConsultaTerminaComoCancelamento) {
   };
   EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
   EXPECT_TRUE(g_.ErroExecucao().empty());
-  EXPECT_TRUE(ui_.mensagens.empty());
+  ASSERT_EQ(ui_.mensagens.size(), 1u);
+  EXPECT_EQ(ui_.mensagens[0].texto, kCancelada);
   EXPECT_FALSE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
   EXPECT_FALSE(fs::exists(banco_.saida + "ARC.CSV"));
   EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
@@ -485,11 +502,10 @@ TEST_F(ExecucaoTest, CancelarDuranteACompactacaoNaoDeixaArquivo) {
     if (!ui_.titulos.empty() && !g_.Cancelado()) g_.BtnFecharClick();
   };
   EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
-  EXPECT_TRUE(ui_.mensagens.empty());
-  EXPECT_FALSE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
-  EXPECT_TRUE(fs::exists(banco_.saida + "IDE.CSV"));  // the files stay, unpacked
-  for (const auto& e : fs::directory_iterator(banco_.saida))
-    EXPECT_EQ(e.path().extension(), ".CSV") << e.path();
+  ASSERT_EQ(ui_.mensagens.size(), 1u);
+  EXPECT_EQ(ui_.mensagens[0].texto, kCancelada);
+  // No archive, no temporary file, and none of the run's files.
+  EXPECT_TRUE(fs::is_empty(banco_.saida));
   EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
 }
 
@@ -511,7 +527,8 @@ TEST_F(ExecucaoTest, PastaDeSaidaQueEUmArquivoTerminaComOErro) {
   EXPECT_TRUE(fs::is_regular_file(banco_.saida + "arquivo"));
 }
 
-TEST_F(ExecucaoTest, ZipLevaCsvAnterioresESubpastasEApagaSoOQueGuarda) {
+TEST_F(ExecucaoTest, ZipLevaSoOsArquivosDaExecucaoEDeixaOsOutros) {
+  // CSV files of someone else in the folder and its subfolders are neither packed nor touched.
   fs::create_directories(banco_.saida + "antigos/mais");
   GravaArquivo(banco_.saida + "LOA.CSV", "de outra geração\r\n");
   GravaArquivo(banco_.saida + "antigos/mais/MTFIS.CSV", "metas\r\n");
@@ -519,24 +536,22 @@ TEST_F(ExecucaoTest, ZipLevaCsvAnterioresESubpastasEApagaSoOQueGuarda) {
   GravaArquivo(banco_.saida + "leia-me.txt", "não é CSV");
   ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida);
   const std::string zip = Zip("AM_01338_02_03_2012.ZIP");
-  std::vector<std::string> nomes;
+  std::vector<std::string> nomes, esperados;
   for (const auto& e : LeEntradasZip(zip)) nomes.push_back(e.nome);
-  // This run's files and the earlier one of the folder, sorted by name, then the subfolders'.
-  ASSERT_EQ(nomes.size(), static_cast<size_t>(GeradoresMensais()) + 2);
-  EXPECT_EQ(std::count(nomes.begin(), nomes.end(), "IDE.CSV"), 1);
-  EXPECT_NE(std::find(nomes.begin(), nomes.end(), "LOA.CSV"), nomes.end());
-  EXPECT_EQ(nomes.back(), "MTFIS.CSV");
-  // This run's IDE.CSV is the one packed; the one in the subfolder is left out, with a word.
+  for (const auto& d : TabelaGeradores())
+    if (d.tipo == 1) esperados.push_back(std::string(d.arquivo) + ".CSV");
+  EXPECT_EQ(nomes, esperados);  // the run's files, in run order
   EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV").substr(0, 6), "01338;");
-  bool avisou = false;
-  for (const auto& m : ui_.mensagens) avisou |= m.texto.find("antigos/IDE.CSV") != std::string::npos;
-  EXPECT_TRUE(avisou);
-  // Only this run's files are deleted; the others stay where they were.
+  for (const auto& m : ui_.mensagens) EXPECT_EQ(m.titulo, "") << m.texto;
+  // Only this run's files are deleted; the others stay as they were.
   EXPECT_FALSE(fs::exists(banco_.saida + "IDE.CSV"));
-  EXPECT_TRUE(fs::exists(banco_.saida + "LOA.CSV"));
-  EXPECT_TRUE(fs::exists(banco_.saida + "antigos/mais/MTFIS.CSV"));
-  EXPECT_TRUE(fs::exists(banco_.saida + "antigos/IDE.CSV"));
+  EXPECT_EQ(LeArquivo(banco_.saida + "LOA.CSV"), "de outra geração\r\n");
+  EXPECT_EQ(LeArquivo(banco_.saida + "antigos/mais/MTFIS.CSV"), "metas\r\n");
+  EXPECT_EQ(LeArquivo(banco_.saida + "antigos/IDE.CSV"), "outro IDE com o mesmo nome\r\n");
   EXPECT_TRUE(fs::exists(banco_.saida + "leia-me.txt"));
+  // Beside the archive, its own copy of the log, as the year's ERROLOG.XML.
+  EXPECT_EQ(g_.CopiaLog(), banco_.saida + "AM_01338_02_03_2012.ERROLOG.XML");
+  EXPECT_EQ(LeArquivo(g_.CopiaLog()), LeArquivo(ErrologPath()));
   // A second run replaces the archive and the stored log as a whole.
   Gravador ui2;
   GeraTxt g2(dm_, ui2);

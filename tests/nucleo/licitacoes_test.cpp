@@ -477,20 +477,23 @@ TEST_F(AberturaCasosTest, CodigosDaModalidadeNaturezaPublicacaoEObra) {
   EXPECT_EQ(porNumero.size(), escritos);
 }
 
-// Cancelar after the first process of the opening: nothing more is written, the file stays
-// as it is and no later file is begun.
+// Cancelar after the first process of the opening: nothing more is written (the file, seen
+// through a link made at the click, holds that process only), no later file is begun, and
+// the run removes what it wrote.
 TEST_F(LicitacoesTest, CancelarNaAberturaParaAposOProcessoCorrente) {
   bool cancelou = false;
   ui_.aoProcessar = [&] {
     const LinhaGravada* l = ui_.Linha("ABERLIC.CSV");
     if (!cancelou && l && l->progressoFeito == 1) {
       cancelou = true;
+      std::filesystem::create_hard_link(banco_.saida + "ABERLIC.CSV", banco_.pasta + "ABERLIC.visto");
       g_.BtnFecharClick();
     }
   };
   EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
   EXPECT_TRUE(cancelou);
-  EXPECT_EQ(LeArquivo(banco_.saida + "ABERLIC.CSV"), kAberturaPrimeiro);
+  EXPECT_EQ(LeArquivo(banco_.pasta + "ABERLIC.visto"), kAberturaPrimeiro);
+  EXPECT_FALSE(std::filesystem::exists(banco_.saida + "ABERLIC.CSV"));
   EXPECT_FALSE(std::filesystem::exists(banco_.saida + "RESPLIC.CSV"));
 }
 

@@ -223,19 +223,18 @@ TEST_F(LinhaComandoDemoTest, FalhasComMensagemECodigoProprios) {
        },
        "--ini " + iniZ + " " + mensal + "--entidade 1 --pasta " + saida_, 2,
        "A biblioteca libz.so.1 foi carregada, mas não é a biblioteca cliente do Firebird", false},
-      // An older archive stays, the new files cannot be packed (a folder holds the temporary
-      // file's name), and a leftover of a packing killed earlier is removed.
+      // The new files cannot be packed (a folder holds the archive's name), and a leftover
+      // of a packing killed earlier is removed.
       {"compactação impossível",
        [&] {
-         GravaArquivo(zip, "arquivo de uma geração anterior");
-         fs::create_directories(pasta + ".AM_01342_02_03_2012.ZIP.parcial/ocupado");
+         fs::create_directories(zip + "/ocupado");
          GravaArquivo(pasta + ".AM_01342_02_03_2012.ZIP.parcial.Ab12Cd", "sobra");
        },
        mensal + "--entidade 1 --pasta " + saida_, 4,
        "Não foi possível zipar os arquivos!!\nOs mesmos deverão ser zipados manualmente", false},
       {"compactação possível",
        [&] {
-         fs::remove_all(pasta + ".AM_01342_02_03_2012.ZIP.parcial");
+         fs::remove_all(zip);
          GravaArquivo(pasta + ".AM_01342_02_03_2012.ZIP.parcial.Zz98Yx", "sobra");
        },
        mensal + "--entidade 1 --pasta " + saida_, 0, "Arquivo: " + zip, true},
@@ -359,7 +358,7 @@ TEST_F(LinhaComandoDemoTest, SinaisNoMeioDaGeracaoCancelam) {
     EXPECT_EQ(WEXITSTATUS(estado), 3) << LeArquivo(saidaErros);
     EXPECT_NE(LeArquivo(saidaErros).find("Geração cancelada."), std::string::npos) << LeArquivo(saidaErros);
     EXPECT_FALSE(fs::exists(saida_ + "/AM_01342_02_03_2012.ZIP"));
-    EXPECT_TRUE(fs::exists(saida_ + "/IDE.CSV"));  // the finished files stay, unpacked
+    EXPECT_TRUE(fs::is_empty(saida_));  // the finished files went with the cancel
     EXPECT_EQ(saida.find("Arquivo: "), std::string::npos);
     fs::remove_all(saida_);
     fs::create_directories(saida_);

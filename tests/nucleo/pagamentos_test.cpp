@@ -286,15 +286,20 @@ TEST_F(PagamentosElementoDuplicadoTest, PrimeiroCodigoNaOrdemDaChaveERegistroUni
   EXPECT_EQ(Status("AOP.CSV").imagem, ImagemStatus::Sucesso);
 }
 
-// Cancelar during OPS: the order under way is written whole, nothing after it.
+// Cancelar during OPS: the order under way is written whole, nothing after it (the file is
+// seen through a link made at the click: the cancelled run removes it).
 TEST_F(PagamentosTest, CancelarDepoisDaPrimeiraOrdem) {
   ui_.aoProcessar = [&] {
     const LinhaGravada* ops = ui_.Linha("OPS.CSV");
-    if (ops && ops->progressoFeito == 1 && !g_.Cancelado()) g_.BtnFecharClick();
+    if (ops && ops->progressoFeito == 1 && !g_.Cancelado()) {
+      std::filesystem::create_hard_link(banco_.saida + "OPS.CSV", banco_.pasta + "OPS.visto");
+      g_.BtnFecharClick();
+    }
   };
   g_.edEmpresa = "1";
   EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Cancelada);
-  EXPECT_EQ(LeArquivo(banco_.saida + "OPS.CSV"),
+  EXPECT_FALSE(std::filesystem::exists(banco_.saida + "OPS.CSV"));
+  EXPECT_EQ(LeArquivo(banco_.pasta + "OPS.visto"),
             Cp("10;105;2;12;21032012;02;03002;14;01032012; ; ;12;361;0010;1005;339071;00; ;5000;2;12345678901;"
                "JOSÉ DA SILVA;;RUI, TESOUREIRO;99988877766\r\n"
                "10;105;1;12;21032012;02;02001;18;01032012; ; ;04;122;0002;2001;339030;01; ;10000;1;;MARIASEM, CPF;;"

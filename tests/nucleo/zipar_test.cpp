@@ -2,6 +2,7 @@
 #include "generation/zipar.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stdlib.h>
 #include <zip.h>
 
@@ -223,8 +224,8 @@ TEST_F(ZiparPasta, FailuresLeaveNoArchiveAndNoTemporaryFile) {
 TEST_F(ZiparPasta, AFailedPackingKeepsTheOlderArchiveAsItWas) {
   Escreve("IDE.csv", "ide");
   Escreve("ARQ.ZIP", "the archive of an earlier run");
-  // The temporary file cannot be written: a folder holds its name.
-  Escreve(".ARQ.ZIP.parcial/ocupado", "x");
+  // The temporary file cannot be written: a folder holds its name (unique to this process).
+  Escreve(".ARQ.ZIP.parcial." + std::to_string(getpid()) + "/ocupado", "x");
   const auto antes = Retrato();
 
   try {
