@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "data/configuracao.h"
@@ -164,6 +165,13 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
 
   ResultadoExecucao resultado = ResultadoExecucao::Concluida;
   bool executando = false;
+  // The run's session on the connection: opened once the inputs are accepted, closed on
+  // every path out of here.
+  std::optional<Conexao::Sessao> sessao;
+  struct FimDaSessao {
+    Conexao::Sessao*& sessao;
+    ~FimDaSessao() { sessao = nullptr; }
+  } fimDaSessao{sessao_};
   try {
     if (!ConfereEntradas()) return ResultadoExecucao::Recusada;
 
@@ -172,12 +180,11 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     if (pasta.back() != '/' && pasta.back() != SeparadorLocal()) pasta.push_back(SeparadorLocal());
     edpasta = pasta;
     executando = true;
-    emExecucao_ = true;
     ui_.Executando(true);
     // While a query's rows are fetched the runner keeps processing events, and Cancelar
     // interrupts the statement under way.
-    DM.Conexao.LimpaCancelamento();
-    DM.Conexao.DefineAcompanhamento([this] { ui_.ProcessaEventos(); });
+    sessao.emplace(DM.Conexao, [this] { ui_.ProcessaEventos(); });
+    sessao_ = &*sessao;
 
     // The working year goes into file names, periods and queries: four digits or nothing runs.
     DM.CdsCliente.Close();
@@ -209,7 +216,9 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     }
 
     ResultadoCompactacao pacote;
-    DM.Conexao.LimpaCancelamento();
+    // A cancel the run did not take (during the last file of kinds 0 and 2) stops none of
+    // the packing's queries.
+    sessao->DescartaCancelamento();
     if (resultado != ResultadoExecucao::Cancelada) {
       FechaArquivoAberto();
       // The archive takes its place (and the loose files go) only once the log is stored:
@@ -261,9 +270,8 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   FechaArquivoAberto();
   if (executando) {
     if (resultado != ResultadoExecucao::Concluida) DM.Limpa_Filtros();
-    DM.Conexao.DefineAcompanhamento({});
-    DM.Conexao.LimpaCancelamento();
-    emExecucao_ = false;
+    sessao_ = nullptr;
+    sessao.reset();
     ui_.Executando(false);
   }
   return resultado;
@@ -277,7 +285,7 @@ void GeraTxt::Interrompe() {
 void GeraTxt::BtnFecharClick() {
   cancelar_ = 1;
   ++pedidosCancelamento_;
-  if (emExecucao_ && !empacotando_) DM.Conexao.Cancela();
+  if (sessao_ && !empacotando_) sessao_->Cancela();
   ui_.ListaLimpa();
   linhasValidas_.clear();
 }
