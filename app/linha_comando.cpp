@@ -10,17 +10,19 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "data/configuracao.h"
 #include "data/dm.h"
+#include "app/sinais.h"
 #include "data/texto.h"
 #include "generation/gera_txt.h"
 #include "generation/municipios.h"
@@ -29,37 +31,20 @@ namespace gerador {
 
 namespace {
 
-volatile std::sig_atomic_t g_interrompido = 0;
-volatile std::sig_atomic_t g_conectando = 0;
+// Set by the signal thread (Ctrl-C, SIGTERM): the generation under way is cancelled at its
+// next pending-events point and the batch stops.
+std::atomic<bool> g_interrompido{false};
+// While the program waits for the database, the client library may hold the thread for a
+// long while (a server that does not answer): a signal then ends the attempt at once.
+std::mutex g_travaConexao;
+bool g_conectando = false;
 
 const char kCancelada[] = "Geração cancelada.\n";
 
-// Ctrl-C and SIGTERM cancel the generation under way and stop the batch. While connecting
-// nothing has been written yet, and the client library may hold the thread for a long
-// while: the program ends at once.
-void AoInterromper(int) {
-  g_interrompido = 1;
-  if (g_conectando) {
-    const ssize_t escrito = write(STDERR_FILENO, kCancelada, sizeof kCancelada - 1);
-    (void)escrito;
-    _exit(3);
-  }
-}
-
-// The database client library's own reaction to those signals, refused in its favour.
-void AoSinalNoBanco() { AoInterromper(0); }
-
-void InstalaSinais() {
-  struct sigaction sa {};
-  sa.sa_handler = AoInterromper;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-}
-
-void RestauraSinais() {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+void AoSinal(int) {
+  g_interrompido = true;
+  std::lock_guard<std::mutex> l(g_travaConexao);
+  if (g_conectando) InterrompeConexoes();
 }
 
 const char* const kAjuda =
@@ -431,28 +416,32 @@ int ExecutaLinhaComando(int argc, char** argv) {
     return 1;
   }
 
-  InstalaSinais();
-  RecusaEncerramentoPorSinal(AoSinalNoBanco);
-  g_conectando = 1;
+  EscutaSinais escuta(AoSinal);
+  const auto conectando = [](bool sim) {
+    std::lock_guard<std::mutex> l(g_travaConexao);
+    g_conectando = sim;
+  };
+  conectando(true);
   try {
-    dm.Conecta();
+    if (!g_interrompido) dm.Conecta();
   } catch (const ErroBiblioteca& e) {
-    g_conectando = 0;
+    conectando(false);
     std::fprintf(stderr, "[Erro na Base de Dados] %s\n", ParaTerminal(MensagemBiblioteca(e)).c_str());
     return 2;
   } catch (const std::exception& e) {
-    g_conectando = 0;
-    if (g_interrompido) {
-      std::fputs(kCancelada, stderr);
-      return 3;
+    conectando(false);
+    if (!g_interrompido) {
+      std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n",
+                   ParaTerminal(e.what()).c_str());
+      return 2;
     }
-    std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n",
-                 ParaTerminal(e.what()).c_str());
-    return 2;
   }
-  g_conectando = 0;
-  // The client library puts its own handlers in place when it first attaches.
-  InstalaSinais();
+  conectando(false);
+  // A signal while connecting: nothing was generated.
+  if (g_interrompido) {
+    std::fputs(kCancelada, stderr);
+    return 3;
+  }
 
   std::vector<std::string> entidades;
   try {
@@ -469,9 +458,13 @@ int ExecutaLinhaComando(int argc, char** argv) {
 
   std::vector<Execucao> execucoes;
   int codigo = 0;
+  bool naoGeradas = false;  // pairs the batch left out because of a signal
   for (const auto& entidade : entidades) {
     for (const auto& mes : meses) {
-      if (g_interrompido) break;
+      if (g_interrompido) {
+        naoGeradas = true;
+        break;
+      }
       Execucao e;
       e.entidade = entidade;
       e.mes = mes;
@@ -500,6 +493,8 @@ int ExecutaLinhaComando(int argc, char** argv) {
       if (e.resultado == ResultadoExecucao::Concluida && !g.ArquivoCompactado().empty()) {
         e.arquivo = g.ArquivoCompactado();
         std::printf("Arquivo: %s\n", e.arquivo.c_str());
+        // A script reading through a pipe sees it now, not at the program's end.
+        std::fflush(stdout);
         // The year's ERROLOG.XML holds the last run only: each archive keeps its own copy.
         const std::string log = g.pasta + g.NomeArquivoZip() + ".ERROLOG.XML";
         try {
@@ -515,21 +510,14 @@ int ExecutaLinhaComando(int argc, char** argv) {
       execucoes.push_back(e);
     }
   }
-  RestauraSinais();
-  if (g_interrompido) codigo = std::max(codigo, 3);
+  // The status says what the runs did: a signal after the last one changes nothing, one
+  // that left pairs out is a cancel.
+  if (naoGeradas) codigo = std::max(codigo, 3);
 
   if (lote) ImprimeResumo(execucoes);
   if (!o.resumo.empty() && !GravaResumo(o.resumo, execucoes, codigo)) {
     std::fprintf(stderr, "[Erro] Não foi possível gravar o resumo em %s\n", o.resumo.c_str());
     codigo = std::max(codigo, 2);
-  }
-  if (g_interrompido) {
-    // Ended by a signal: everything is written (a cancelled run packs and stores nothing, and
-    // reads the database only); the embedded engine, interrupted by that signal in one of its
-    // own threads, may never come back from detaching, so the program ends here.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(codigo);
   }
   return codigo;
 }

@@ -1,7 +1,5 @@
 #include "app/principal.h"
 
-#include <csignal>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -215,12 +213,6 @@ void TFRM_PRINCIPAL::FormShow() {
   } catch (const std::exception&) {
     MostraMensagem(this, "Não foi possível efetuar a conexão com a base de dados", "", Icone::Nenhum);
   }
-#ifndef _WIN32
-  // The embedded engine installs a SIGTERM handler that waits for a shutdown the window
-  // never starts, and the program then hangs holding the database. Let SIGTERM end the
-  // program as it ends any other; the database survives it.
-  std::signal(SIGTERM, SIG_DFL);
-#endif
   if (DM->Conexao.Conectada()) {
     try {
       if (!DM->CdsCliente.Active()) DM->CdsCliente.Open();
@@ -284,6 +276,14 @@ void TFRM_PRINCIPAL::ExecucaoAlterada(bool executando) {
   // The run the user cancelled to leave has stopped: the program closes once the run has
   // left the stack.
   if (!executando && fecharAoTerminar_) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TFRM_PRINCIPAL::SinalDeEncerramento() {
+  if (auto* g = qobject_cast<TFRM_GERA_TXT*>(JanelaFilha()); g && g->EmExecucao()) {
+    g->BtnFecharClick();
+    return;
+  }
+  close();
 }
 
 void TFRM_PRINCIPAL::closeEvent(QCloseEvent* e) {
