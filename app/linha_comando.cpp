@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "app/sinais.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
-#include "app/sinais.h"
 #include "data/texto.h"
 #include "generation/gera_txt.h"
 #include "generation/municipios.h"
