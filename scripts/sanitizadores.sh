@@ -15,7 +15,10 @@ cmake -S . -B "$pasta" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DG
 cmake --build "$pasta" -j2 --target gerador_tests_nucleo gerador_tests_janelas
 supp=$PWD/tests/sanitizadores
 # exitcode: a report fails the test even when the test's own checks passed.
-export TSAN_OPTIONS="suppressions=$supp/tsan.supp halt_on_error=0 exitcode=66 second_deadlock_stack=1"
+# detect_deadlocks=0: Firebird's engine holds more mutexes at once than ThreadSanitizer's
+# lock-order detector can follow (it stops with "CHECK failed: sanitizer_deadlock_detector.h"),
+# and every inversion it reported before that was between two of the engine's own mutexes.
+export TSAN_OPTIONS="suppressions=$supp/tsan.supp halt_on_error=0 exitcode=66 detect_deadlocks=0"
 export ASAN_OPTIONS="detect_leaks=1 halt_on_error=1 detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp print_stacktrace=1 halt_on_error=1"
