@@ -297,6 +297,36 @@ TEST_F(BancoTest, CancelamentoDeOutraThreadInterrompeAInstrucaoEmAndamento) {
   EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
 }
 
+TEST_F(BancoTest, CancelaDeOutraThreadEnquantoAConexaoFechaEAbre) {
+  // Another thread keeps cancelling while this one opens and closes sessions and the
+  // connection itself: a cancel finds the attachment or nothing, never one being detached.
+  Conexao c;
+  const ParametrosConexao p = dm_.Conexao.Parametros();
+  c.Abre(p);
+  std::atomic<bool> fim{false};
+  std::thread outra([&] {
+    while (!fim) {
+      c.Cancela();
+      std::this_thread::yield();
+    }
+  });
+  for (int i = 0; i < 10; ++i) {
+    {
+      Conexao::Sessao sessao(c, [] {});
+      try {
+        c.Consulta("select 1 from rdb$database");
+      } catch (const ErroCancelado&) {
+      }
+      if (i % 2) c.Fecha();  // closed with the session open
+    }
+    c.Fecha();
+    c.Abre(p);
+  }
+  fim = true;
+  outra.join();
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+}
+
 TEST_F(BancoTest, NadaReentraNaConexaoEnquantoUmaInstrucaoRoda) {
   // From the acompanhamento (a window's event while a long statement runs), every entry
   // point refuses; Cancela alone goes through.
