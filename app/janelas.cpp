@@ -6,10 +6,17 @@
 
 #include "app/aparencia.h"
 #include "app/principal.h"
+#include "app/sinais.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
 
 namespace gerador {
+
+std::unique_ptr<EscutaSinais> EscutaSinaisDasJanelas(TFRM_PRINCIPAL& principal) {
+  return std::make_unique<EscutaSinais>([&principal](int) {
+    QMetaObject::invokeMethod(&principal, &TFRM_PRINCIPAL::SinalDeEncerramento, Qt::QueuedConnection);
+  });
+}
 
 int ExecutaJanelas(int argc, char** argv) {
   for (int i = 2; i + 1 < argc; ++i)
@@ -23,6 +30,7 @@ int ExecutaJanelas(int argc, char** argv) {
   int r;
   {
     TFRM_PRINCIPAL principal;
+    const auto escuta = EscutaSinaisDasJanelas(principal);
     principal.showMaximized();
     r = QApplication::exec();
   }

@@ -12,16 +12,18 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/sinais.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
 #include "data/texto.h"
@@ -32,37 +34,20 @@ namespace gerador {
 
 namespace {
 
-volatile std::sig_atomic_t g_interrompido = 0;
-volatile std::sig_atomic_t g_conectando = 0;
+// Set by the signal thread (Ctrl-C, SIGTERM): the generation under way is cancelled at its
+// next pending-events point and the batch stops.
+std::atomic<bool> g_interrompido{false};
+// While the program waits for the database, the client library may hold the thread for a
+// long while (a server that does not answer): a signal then ends the attempt at once.
+std::mutex g_travaConexao;
+bool g_conectando = false;
 
 const char kCancelada[] = "Geração cancelada.\n";
 
-// Ctrl-C and SIGTERM cancel the generation under way and stop the batch. While connecting
-// nothing has been written yet, and the client library may hold the thread for a long
-// while: the program ends at once.
-void AoInterromper(int) {
-  g_interrompido = 1;
-  if (g_conectando) {
-    const ssize_t escrito = write(STDERR_FILENO, kCancelada, sizeof kCancelada - 1);
-    (void)escrito;
-    _exit(3);
-  }
-}
-
-// The database client library's own reaction to those signals, refused in its favour.
-void AoSinalNoBanco() { AoInterromper(0); }
-
-void InstalaSinais() {
-  struct sigaction sa {};
-  sa.sa_handler = AoInterromper;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-}
-
-void RestauraSinais() {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+void AoSinal(int) {
+  g_interrompido = true;
+  std::lock_guard<std::mutex> l(g_travaConexao);
+  if (g_conectando) InterrompeConexoes();
 }
 
 const char* const kAjuda =
@@ -459,28 +444,31 @@ int LeEntradas(int argc, char** argv, Entradas& en) {
 
 // Connects to the database. Returns -1 when connected, otherwise the exit status.
 int ConectaBase(TDM& dm) {
-  InstalaSinais();
-  RecusaEncerramentoPorSinal(AoSinalNoBanco);
-  g_conectando = 1;
+  const auto conectando = [](bool sim) {
+    std::lock_guard<std::mutex> l(g_travaConexao);
+    g_conectando = sim;
+  };
+  conectando(true);
   try {
-    dm.Conecta();
+    if (!g_interrompido) dm.Conecta();
   } catch (const ErroBiblioteca& e) {
-    g_conectando = 0;
+    conectando(false);
     std::fprintf(stderr, "[Erro na Base de Dados] %s\n", ParaTerminal(MensagemBiblioteca(e)).c_str());
     return 2;
   } catch (const std::exception& e) {
-    g_conectando = 0;
-    if (g_interrompido) {
-      std::fputs(kCancelada, stderr);
-      return 3;
+    conectando(false);
+    if (!g_interrompido) {
+      std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n",
+                   ParaTerminal(e.what()).c_str());
+      return 2;
     }
-    std::fprintf(stderr, "[Erro] Não foi possível efetuar a conexão com a base de dados\n%s\n",
-                 ParaTerminal(e.what()).c_str());
-    return 2;
   }
-  g_conectando = 0;
-  // The client library puts its own handlers in place when it first attaches.
-  InstalaSinais();
+  conectando(false);
+  // A signal while connecting: nothing was generated.
+  if (g_interrompido) {
+    std::fputs(kCancelada, stderr);
+    return 3;
+  }
   return -1;
 }
 
@@ -595,7 +583,8 @@ bool ConexaoViva(TDM& dm) {
 
 // Every entity × month pair, one run each. Returns -1 when the pairs ran (their outcomes
 // in `execucoes`), otherwise the exit status of a batch that could not start.
-int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Execucao>& execucoes, bool& lote) {
+int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Execucao>& execucoes, bool& lote,
+                bool& naoGeradas) {
   const int conexao = ConectaBase(dm);
   if (conexao >= 0) return conexao;
 
@@ -617,7 +606,10 @@ int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Exe
   std::string conexaoPerdida;  // why the remaining pairs cannot run
   for (const auto& entidade : entidades) {
     for (const auto& mes : en.meses) {
-      if (g_interrompido) break;
+      if (g_interrompido) {
+        naoGeradas = true;
+        break;
+      }
       if (!soltos.empty()) {
         // Its files would overwrite the loose ones in the same folder: not run.
         Execucao e;
@@ -667,24 +659,17 @@ int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Exe
 
 // The end of the command: the summary, its JSON file, and the exit status (the worst
 // pair's).
-int Conclui(const Entradas& en, const std::vector<Execucao>& execucoes, bool lote) {
+int Conclui(const Entradas& en, const std::vector<Execucao>& execucoes, bool lote, bool naoGeradas) {
   int codigo = 0;
   for (const auto& e : execucoes) codigo = std::max(codigo, e.Codigo());
-  RestauraSinais();
-  if (g_interrompido) codigo = std::max(codigo, 3);
+  // The status says what the runs did: a signal after the last one changes nothing, one
+  // that left pairs out is a cancel.
+  if (naoGeradas) codigo = std::max(codigo, 3);
 
   if (lote) ImprimeResumo(execucoes);
   if (!en.o.resumo.empty() && !GravaResumo(en.o.resumo, execucoes, codigo)) {
     std::fprintf(stderr, "[Erro] Não foi possível gravar o resumo em %s\n", en.o.resumo.c_str());
     codigo = std::max(codigo, 2);
-  }
-  if (g_interrompido) {
-    // Ended by a signal: everything is written (a cancelled run packs and stores nothing, and
-    // reads the database only); the embedded engine, interrupted by that signal in one of its
-    // own threads, may never come back from detaching, so the program ends here.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(codigo);
   }
   return codigo;
 }
@@ -702,11 +687,14 @@ int ExecutaLinhaComando(int argc, char** argv) {
 
   TDM dm;
   Terminal terminal(isatty(STDOUT_FILENO) == 1);
+  // Ctrl-C and SIGTERM, from here to the end, are taken by the program's signal thread.
+  EscutaSinais escuta(AoSinal);
   std::vector<Execucao> execucoes;
   bool lote = false;
-  const int lido = ExecutaLote(en, dm, terminal, execucoes, lote);
+  bool naoGeradas = false;  // pairs the batch left out because of a signal
+  const int lido = ExecutaLote(en, dm, terminal, execucoes, lote, naoGeradas);
   if (lido >= 0) return lido;
-  return Conclui(en, execucoes, lote);
+  return Conclui(en, execucoes, lote, naoGeradas);
 }
 
 }  // namespace gerador

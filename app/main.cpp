@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "app/entrada.h"
+#include "app/sinais.h"
 #include "generation/funcoes.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +13,8 @@ int main(int argc, char** argv) {
     std::printf("gerador-csv %s\n", gerador::Versao_Programa().c_str());
     return 0;
   }
+  // Before any thread exists: every thread started from here on has SIGINT and SIGTERM
+  // blocked, and the program's own signal thread takes them.
+  gerador::BloqueiaSinaisDeEncerramento();
   return gerador::ExecutaPrograma(argc, argv);
 }

@@ -1,6 +1,5 @@
 #include "app/principal.h"
 
-#include <csignal>
 #include <cstdio>
 
 #include <QApplication>
@@ -264,12 +263,6 @@ void TFRM_PRINCIPAL::FormShow() {
     std::fprintf(stderr, "%s\n", TextoExibido(texto).c_str());
     MostraMensagem(this, texto, "", Icone::Nenhum);
   }
-#ifndef _WIN32
-  // The embedded engine installs a SIGTERM handler that waits for a shutdown the window
-  // never starts, and the program then hangs holding the database. Let SIGTERM end the
-  // program as it ends any other; the database survives it.
-  std::signal(SIGTERM, SIG_DFL);
-#endif
   if (DM->Conexao.Conectada()) {
     try {
       if (!DM->CdsCliente.Active()) DM->CdsCliente.Open();
@@ -343,6 +336,14 @@ void TFRM_PRINCIPAL::ExecucaoAlterada(bool executando) {
   // The run the user cancelled to leave has stopped: the program closes once the run has
   // left the stack.
   if (!executando && fecharAoTerminar_) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TFRM_PRINCIPAL::SinalDeEncerramento() {
+  if (auto* g = qobject_cast<TFRM_GERA_TXT*>(JanelaFilha()); g && g->EmExecucao()) {
+    g->BtnFecharClick();
+    return;
+  }
+  close();
 }
 
 void TFRM_PRINCIPAL::closeEvent(QCloseEvent* e) {

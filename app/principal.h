@@ -71,6 +71,10 @@ class TFRM_PRINCIPAL : public QMainWindow {
   void SbSobreClick();
   // The generation window reports the start and the end of a run.
   void ExecucaoAlterada(bool executando);
+  // SIGINT or SIGTERM, posted here by the signal thread: during a run it is a Cancelar (the
+  // program stays, with its connection); during none, the program is closed as by its
+  // window's close button.
+  void SinalDeEncerramento();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -31,11 +31,17 @@ bool Tenta(QWidget* sobre, const std::function<void()>& passo) {
 
 EsperaResponsiva::EsperaResponsiva() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (DM) DM->Conexao.DefineAcompanhamento([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  if (!DM) return;
+  try {
+    sessao_ = std::make_unique<Conexao::Sessao>(
+        DM->Conexao, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  } catch (const std::exception&) {
+    // A session already open (a run's) keeps its own watch: the save waits as before.
+  }
 }
 
 EsperaResponsiva::~EsperaResponsiva() {
-  if (DM) DM->Conexao.DefineAcompanhamento({});
+  sessao_.reset();
   QApplication::restoreOverrideCursor();
 }
 

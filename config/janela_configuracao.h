@@ -3,6 +3,7 @@
 // two buttons at the foot; the mapping windows (a grid of codes, a search window and a
 // "Confirmar" save) and the relationship windows (an edited grid and an "&OK" save).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include "config/regras/mapeamento_codigos.h"
+#include "data/conexao.h"
 #include "config/regras/unidades_fontes_extras.h"
 #include "ui/alteracoes.h"
 
@@ -43,6 +45,10 @@ class EsperaResponsiva {
   ~EsperaResponsiva();
   EsperaResponsiva(const EsperaResponsiva&) = delete;
   EsperaResponsiva& operator=(const EsperaResponsiva&) = delete;
+
+ private:
+  // The connection's session for the save; none when one is already open (a run's).
+  std::unique_ptr<Conexao::Sessao> sessao_;
 };
 // A click on the title of a grid's column: `ordena` with the column's field, then the grid
 // shows the rows again from the first.

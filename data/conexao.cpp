@@ -14,6 +14,7 @@
 #include <utility>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "data/texto.h"
@@ -45,18 +46,6 @@ struct Biblioteca {
 std::mutex g_trava;
 std::map<std::string, Biblioteca> g_bibliotecas;
 
-// Called instead of the client library's shutdown on SIGINT and SIGTERM (see
-// RecusaEncerramentoPorSinal).
-std::atomic<void (*)()> g_aoSinal{nullptr};
-
-int AoEncerrarBiblioteca(const int motivo, const int, void*) {
-  if (motivo != fb_shutrsn_signal) return 0;
-  void (*aviso)() = g_aoSinal.load();
-  if (!aviso) return 0;
-  aviso();
-  return 1;  // the shutdown is refused
-}
-
 void FechaModulo(void* h) {
 #ifdef _WIN32
   FreeLibrary(reinterpret_cast<HMODULE>(h));
@@ -84,12 +73,10 @@ IMaster* CarregaBiblioteca(const std::string& nome) {
   if (it != g_bibliotecas.end()) return it->second.master;
   if (g_bibliotecas.empty()) NomesDeArquivoEmUtf8();
   using GetMaster = IMaster* (*)();
-  using ShutdownCallback = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, const int, void*);
 #ifdef _WIN32
   HMODULE h = LoadLibraryA(nome.c_str());
   if (!h) throw ErroBiblioteca(nome, "não foi possível carregar a biblioteca " + nome);
   auto fn = reinterpret_cast<GetMaster>(GetProcAddress(h, "fb_get_master_interface"));
-  auto aoEncerrar = reinterpret_cast<ShutdownCallback>(GetProcAddress(h, "fb_shutdown_callback"));
 #else
   void* h = dlopen(nome.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!h) {
@@ -98,7 +85,6 @@ IMaster* CarregaBiblioteca(const std::string& nome) {
                                    (e ? std::string(": ") + e : std::string()));
   }
   auto fn = reinterpret_cast<GetMaster>(dlsym(h, "fb_get_master_interface"));
-  auto aoEncerrar = reinterpret_cast<ShutdownCallback>(dlsym(h, "fb_shutdown_callback"));
 #endif
   if (!fn) {
     FechaModulo(reinterpret_cast<void*>(h));
@@ -107,10 +93,6 @@ IMaster* CarregaBiblioteca(const std::string& nome) {
   Biblioteca b;
   b.handle = reinterpret_cast<void*>(h);
   b.master = fn();
-  if (aoEncerrar) {
-    ISC_STATUS_ARRAY st{};
-    aoEncerrar(st, AoEncerrarBiblioteca, fb_shut_confirmation, nullptr);
-  }
   g_bibliotecas[nome] = b;
   return b.master;
 }
@@ -157,6 +139,9 @@ std::string TextoStatus(IMaster* master, IStatus* st) {
 
 }  // namespace
 
+// Test seam: creations of the statement thread still to fail.
+std::atomic<int> g_threadsAFalhar{0};
+
 struct Conexao::Impl {
   IMaster* master = nullptr;
   IUtil* util = nullptr;
@@ -164,13 +149,19 @@ struct Conexao::Impl {
   IStatus* st = nullptr;
   IAttachment* att = nullptr;
   ITransaction* tra = nullptr;  // the explicit transaction, when one is active
-  std::function<void()> acompanhamento;
+
+  // Cancela may come from any thread (the signal thread, the acompanhamento) while the
+  // owner's thread opens or closes the connection or a session: `att` is changed, and the
+  // session and the engine's cancel are used, under this lock.
+  mutable std::mutex travaCancela;
+  Conexao::Sessao* sessao = nullptr;  // the open session
   std::atomic<bool> cancelar{false};
   std::set<Cursor::Impl*> cursores;  // open forward-only readings, ended by Fecha
 
-  // While an acompanhamento is set, statements run on this thread of the connection and
-  // the caller's thread keeps calling the acompanhamento until they end: a long execution
-  // or sort inside the engine does not hold the caller.
+  // While a session with an acompanhamento is open, statements run on this thread of the
+  // connection and the caller's thread keeps calling the acompanhamento until they end: a
+  // long execution or sort inside the engine does not hold the caller. Created at the first
+  // such statement, joined before anything else of the connection goes.
   struct Trabalhador {
     std::thread thread;
     std::mutex m;
@@ -205,23 +196,62 @@ struct Conexao::Impl {
   std::unique_ptr<Trabalhador> trabalhador;
   std::atomic<bool> emSegundoPlano{false};  // a statement runs on the trabalhador
 
-  // Runs `corpo` on the trabalhador, calling the acompanhamento every few milliseconds
-  // until it ends; its exception, if any, is thrown here.
-  template <class R, class F>
-  R EmSegundoPlano(F&& corpo) {
-    if (!trabalhador) {
-      trabalhador = std::make_unique<Trabalhador>();
-      trabalhador->thread = std::thread([t = trabalhador.get()] {
+  // The trabalhador with its thread running. A thread the system refuses leaves nothing
+  // behind: the statement fails with that reason and the next one tries again.
+  Trabalhador& Trabalha() {
+    if (trabalhador) return *trabalhador;
+    auto novo = std::make_unique<Trabalhador>();
+    try {
+      if (g_threadsAFalhar > 0 && g_threadsAFalhar.fetch_sub(1) > 0)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      novo->thread = std::thread([t = novo.get()] {
 #ifndef _WIN32
-        // Signals (Ctrl-C on the command line) go to the program's own thread.
+        // Signals belong to the program's own signal thread.
         sigset_t todos;
         sigfillset(&todos);
         pthread_sigmask(SIG_BLOCK, &todos, nullptr);
 #endif
         t->Laco();
       });
+    } catch (const std::system_error& e) {
+      throw std::runtime_error(std::string("Não foi possível criar a thread que executa as instruções na base de "
+                                           "dados: ") +
+                               e.what());
     }
-    Trabalhador& w = *trabalhador;
+    trabalhador = std::move(novo);
+    return *trabalhador;
+  }
+
+  // Refuses a call that would re-enter the connection while a statement is under way (from
+  // the acompanhamento: a window's event).
+  void ExigeLivre() const {
+    if (emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
+  }
+
+  // Drops a cancel, both the flag and one that reached the engine after its statement had
+  // ended (it would stop the next one): disabling and enabling cancels drops it.
+  void LimpaCancelamento() {
+    std::lock_guard<std::mutex> l(travaCancela);
+    cancelar = false;
+    if (!att) return;
+    IStatus* status = master->getStatus();
+    CheckStatusWrapper s(status);
+    att->cancelOperation(&s, fb_cancel_disable);
+    att->cancelOperation(&s, fb_cancel_enable);
+    status->dispose();
+  }
+
+  const std::function<void()>* Acompanhamento() const {
+    return sessao && sessao->acompanhamento_ ? &sessao->acompanhamento_ : nullptr;
+  }
+
+  // Runs `corpo` on the trabalhador, calling the acompanhamento every few milliseconds
+  // until it ends; its exception, if any, is thrown here.
+  template <class R, class F>
+  R EmSegundoPlano(F&& corpo) {
+    Trabalhador& w = Trabalha();
+    // The session may end from the acompanhamento (it should not): its function is kept.
+    const std::function<void()> acompanhamento = sessao->acompanhamento_;
     std::optional<R> resultado;
     std::exception_ptr erro;
     emSegundoPlano = true;
@@ -260,6 +290,8 @@ struct Conexao::Impl {
   }
 
   ~Impl() {
+    // The thread first: nothing of the connection may go while it could still run.
+    trabalhador.reset();
     if (st) st->dispose();
     if (provider) provider->release();
   }
@@ -275,7 +307,8 @@ struct Conexao::Impl {
   // A point where the program may look at its windows; a cancel asked for ends the
   // statement here.
   void Acompanha() {
-    if (acompanhamento && !emSegundoPlano) acompanhamento();
+    if (!emSegundoPlano)
+      if (const auto* a = Acompanhamento()) (*a)();
     if (cancelar) throw ErroCancelado("Operação cancelada pelo usuário");
   }
 
@@ -661,7 +694,9 @@ void Conexao::Abre(const ParametrosConexao& p) {
   auto dpb = impl_->Dpb(p, false);
   ThrowStatusWrapper s(impl_->st);
   try {
-    impl_->att = impl_->provider->attachDatabase(&s, p.banco.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    IAttachment* att = impl_->provider->attachDatabase(&s, p.banco.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    std::lock_guard<std::mutex> l(impl_->travaCancela);
+    impl_->att = att;
   } catch (const FbException& e) {
     const std::string texto = TextoStatus(impl_->master, e.getStatus());
     if (EmUsoPorOutroPrograma(texto))
@@ -678,7 +713,9 @@ void Conexao::CriaBanco(const ParametrosConexao& p) {
   auto dpb = impl_->Dpb(p, true);
   ThrowStatusWrapper s(impl_->st);
   try {
-    impl_->att = impl_->provider->createDatabase(&s, p.banco.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    IAttachment* att = impl_->provider->createDatabase(&s, p.banco.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    std::lock_guard<std::mutex> l(impl_->travaCancela);
+    impl_->att = att;
   } catch (const FbException& e) {
     impl_->Falha(e);
   }
@@ -689,6 +726,7 @@ void Conexao::Fecha() {
   // transaction whose rollback failed is released (the engine rolls it back with the
   // attachment), an attachment whose detach failed is released.
   Impl& c = *impl_;
+  c.ExigeLivre();
   while (!c.cursores.empty()) (*c.cursores.begin())->Libera();
   if (!c.att) return;
   ThrowStatusWrapper s(c.st);
@@ -700,23 +738,30 @@ void Conexao::Fecha() {
     }
     c.tra = nullptr;
   }
-  try {
-    c.att->detach(&s);
-  } catch (const FbException&) {
-    c.att->release();
+  // A Cancela from another thread finds the attachment or nothing, never one being detached.
+  IAttachment* att;
+  {
+    std::lock_guard<std::mutex> l(c.travaCancela);
+    att = std::exchange(c.att, nullptr);
   }
-  c.att = nullptr;
+  try {
+    att->detach(&s);
+  } catch (const FbException&) {
+    att->release();
+  }
 }
 
 bool Conexao::Conectada() const { return impl_->att != nullptr; }
 
 void Conexao::IniciaTransacao(int esperaBloqueio) {
+  impl_->ExigeLivre();
   impl_->ExigeConexao();
   if (impl_->tra) throw ErroBanco("Já existe uma transação ativa");
   impl_->tra = impl_->NovaTransacao(esperaBloqueio);
 }
 
 void Conexao::Confirma() {
+  impl_->ExigeLivre();
   if (!impl_->tra) throw ErroBanco("Não há transação ativa");
   ThrowStatusWrapper s(impl_->st);
   try {
@@ -728,6 +773,7 @@ void Conexao::Confirma() {
 }
 
 void Conexao::Desfaz() {
+  impl_->ExigeLivre();
   if (!impl_->tra) return;
   ThrowStatusWrapper s(impl_->st);
   try {
@@ -772,8 +818,8 @@ auto NaTransacao(Conexao::Impl& c, F&& corpo) {
 
 ResultadoConsulta Conexao::Consulta(const std::string& sql, const std::vector<Valor>& params) {
   Impl& c = *impl_;
-  if (c.emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
-  if (c.acompanhamento) {
+  c.ExigeLivre();
+  if (c.Acompanhamento()) {
     c.Acompanha();
     ResultadoConsulta r = c.EmSegundoPlano<ResultadoConsulta>([&] { return ConsultaDireta(sql, params); });
     c.Acompanha();
@@ -841,8 +887,8 @@ bool Cursor::Proximas(std::vector<Linha>& linhas, size_t maximo) {
     if (impl_->fim) return false;
     throw ErroBanco("A leitura da consulta foi interrompida: a conexão com a base de dados foi fechada");
   }
-  if (c->emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
-  if (c->acompanhamento) {
+  c->ExigeLivre();
+  if (c->Acompanhamento()) {
     c->Acompanha();
     const bool r = c->EmSegundoPlano<bool>([&] { return impl_->Proximas(linhas, maximo); });
     c->Acompanha();
@@ -853,9 +899,9 @@ bool Cursor::Proximas(std::vector<Linha>& linhas, size_t maximo) {
 
 std::unique_ptr<Cursor> Conexao::AbreCursor(const std::string& sql, const std::vector<Valor>& params) {
   Impl& c = *impl_;
-  if (c.emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
+  c.ExigeLivre();
   auto cursor = std::make_unique<Cursor::Impl>(c);
-  if (c.acompanhamento) {
+  if (c.Acompanhamento()) {
     c.Acompanha();
     c.EmSegundoPlano<bool>([&] {
       cursor->Abre(sql, params);
@@ -870,8 +916,8 @@ std::unique_ptr<Cursor> Conexao::AbreCursor(const std::string& sql, const std::v
 
 long long Conexao::Executa(const std::string& sql, const std::vector<Valor>& params) {
   Impl& c = *impl_;
-  if (c.emSegundoPlano) throw ErroBanco("A base de dados está ocupada com outra instrução");
-  if (c.acompanhamento) {
+  c.ExigeLivre();
+  if (c.Acompanhamento()) {
     c.Acompanha();
     const long long n = c.EmSegundoPlano<long long>([&] { return ExecutaDireta(sql, params); });
     c.Acompanha();
@@ -909,6 +955,7 @@ long long Conexao::ExecutaDireta(const std::string& sql, const std::vector<Valor
 }
 
 void Conexao::ExecutaScript(const std::string& script) {
+  impl_->ExigeLivre();
   std::string termo = ";";
   std::string atual;
   auto fim = [&](std::string stmt) {
@@ -952,13 +999,31 @@ void Conexao::ExecutaScript(const std::string& script) {
   fim(atual);
 }
 
-void RecusaEncerramentoPorSinal(void (*aoSinal)()) { g_aoSinal.store(aoSinal); }
-void Conexao::DefineAcompanhamento(std::function<void()> acompanhamento) {
-  impl_->acompanhamento = std::move(acompanhamento);
+Conexao::Sessao::Sessao(Conexao& conexao, std::function<void()> acompanhamento)
+    : conexao_(conexao), acompanhamento_(std::move(acompanhamento)) {
+  Impl& c = *conexao_.impl_;
+  c.ExigeLivre();
+  if (c.sessao) throw ErroBanco("A base de dados já está reservada para outra execução");
+  c.LimpaCancelamento();
+  std::lock_guard<std::mutex> l(c.travaCancela);
+  c.sessao = this;
 }
+
+Conexao::Sessao::~Sessao() {
+  Impl& c = *conexao_.impl_;
+  {
+    std::lock_guard<std::mutex> l(c.travaCancela);
+    c.sessao = nullptr;
+  }
+  c.LimpaCancelamento();
+}
+
+void Conexao::Sessao::DescartaCancelamento() { conexao_.impl_->LimpaCancelamento(); }
 
 void Conexao::Cancela() {
   Impl& c = *impl_;
+  std::lock_guard<std::mutex> l(c.travaCancela);
+  if (!c.sessao) return;
   c.cancelar = true;
   if (!c.att) return;
   // A statement running on another thread is interrupted by the engine; with none under
@@ -969,20 +1034,25 @@ void Conexao::Cancela() {
   st->dispose();
 }
 
-void Conexao::LimpaCancelamento() {
-  Impl& c = *impl_;
-  c.cancelar = false;
-  if (!c.att) return;
-  // A cancel that reached the engine after its statement had ended would stop the next
-  // one: disabling and enabling cancels drops it.
-  IStatus* st = c.master->getStatus();
-  CheckStatusWrapper s(st);
-  c.att->cancelOperation(&s, fb_cancel_disable);
-  c.att->cancelOperation(&s, fb_cancel_enable);
-  st->dispose();
+bool Conexao::CancelamentoPedido() const { return impl_->cancelar; }
+
+bool Conexao::Ocupada() const { return impl_->emSegundoPlano; }
+
+void InterrompeConexoes() {
+  std::lock_guard<std::mutex> l(g_trava);
+  for (auto& [nome, b] : g_bibliotecas) {
+    IProvider* p = b.master->getDispatcher();
+    IStatus* st = b.master->getStatus();
+    CheckStatusWrapper s(st);
+    p->shutdown(&s, 0, fb_shutrsn_signal);
+    st->dispose();
+    p->release();
+  }
 }
 
-bool Conexao::CancelamentoPedido() const { return impl_->cancelar; }
+namespace teste {
+void FalhaNaProximaThread() { ++g_threadsAFalhar; }
+}  // namespace teste
 
 void EncerraBiblioteca() {
   std::lock_guard<std::mutex> l(g_trava);

@@ -19,10 +19,11 @@ class ErroBanco : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The statement under way was cancelled (Conexao::Cancela).
-class ErroCancelado : public ErroBanco {
+// The statement under way was cancelled (Conexao::Cancela). Not a refusal of the database:
+// whoever handles ErroBanco does not see a cancel, which goes on up to the run.
+class ErroCancelado : public std::runtime_error {
  public:
-  using ErroBanco::ErroBanco;
+  using std::runtime_error::runtime_error;
 };
 
 // The client library could not be loaded (`Ausente`), or it loaded but is not Firebird's
@@ -80,6 +81,8 @@ class Conexao {
   Conexao(const Conexao&) = delete;
   Conexao& operator=(const Conexao&) = delete;
 
+  struct Impl;
+
   // Loads the client library (ErroBiblioteca when it cannot) and attaches (ErroBanco).
   void Abre(const ParametrosConexao& p);
   void Fecha();
@@ -107,23 +110,48 @@ class Conexao {
   // isql does), each committed. Comments "--" to the end of line are skipped.
   void ExecutaScript(const std::string& script);
 
-  // Called on the caller's thread before a statement executes, every few milliseconds
-  // while it runs (the statement then runs on a thread of the connection) and after it
-  // ends: the windows stay alive from here while a long query executes and is fetched.
-  // Empty: nothing is called, and statements run on the caller's thread.
-  void DefineAcompanhamento(std::function<void()> acompanhamento);
-  // Cancels the statement under way, from another thread or from the acompanhamento (the
-  // engine interrupts its execution or sort): it ends with ErroCancelado, and so does
-  // every statement started until LimpaCancelamento.
+  // A run's hold on the connection, from its start to its end on every path (RAII). While it
+  // is open:
+  // - with an acompanhamento, every statement runs on a thread of the connection and the
+  //   caller's thread calls the acompanhamento before it, every few milliseconds while it
+  //   runs and after it ends: the windows stay alive while a long query executes and is
+  //   fetched, and Cancelar can be clicked. Without one, statements run on the caller's thread;
+  // - Cancela interrupts the statement under way (the engine stops its execution or sort):
+  //   it ends with ErroCancelado, and so does every later statement of the session until
+  //   DescartaCancelamento.
+  // Opening and closing leave no cancel pending. One session at a time; opening one while
+  // another is open or while a statement is under way throws ErroBanco.
+  class Sessao {
+   public:
+    explicit Sessao(Conexao& conexao, std::function<void()> acompanhamento = {});
+    ~Sessao();
+    Sessao(const Sessao&) = delete;
+    Sessao& operator=(const Sessao&) = delete;
+
+    void Cancela() { conexao_.Cancela(); }
+    bool CancelamentoPedido() const { return conexao_.CancelamentoPedido(); }
+    // The cancel asked so far is dropped: the next statements of the session run.
+    void DescartaCancelamento();
+
+   private:
+    friend class Conexao;
+    friend struct Conexao::Impl;
+    Conexao& conexao_;
+    std::function<void()> acompanhamento_;
+  };
+
+  // Asks the open session to cancel (see Sessao). From any thread, at any time, also while
+  // another thread closes the connection; with no session open it does nothing.
   void Cancela();
-  void LimpaCancelamento();
   bool CancelamentoPedido() const;
+  // A statement is under way (on the connection's thread, while the caller's thread runs
+  // the acompanhamento): every entry point but Cancela refuses it with ErroBanco.
+  bool Ocupada() const;
 
   // Creates a new database file (or host:path) owned by the user, default character set
   // WIN1252, and leaves the connection attached to it.
   void CriaBanco(const ParametrosConexao& p);
 
-  struct Impl;
 
  private:
   friend class Cursor;
@@ -137,11 +165,15 @@ class Conexao {
 // Ends the embedded engine's threads cleanly; call once before the program exits.
 void EncerraBiblioteca();
 
-// Firebird's client library shuts itself down when the process gets SIGINT or SIGTERM,
-// failing every statement with "connection shutdown". A program that handles those signals
-// itself passes the function to call instead: the library's shutdown is then refused and
-// `aoSinal` is called (from the library's own thread). nullptr gives the library's own
-// behaviour back.
-void RecusaEncerramentoPorSinal(void (*aoSinal)());
+// Shuts down every attachment of the loaded client libraries, and the attempts to attach
+// under way, as the library itself does on a signal. From any thread; a connection attempt
+// held by a server that does not answer then ends with an error at once.
+void InterrompeConexoes();
+
+namespace teste {
+// The next creation of the connection's statement thread fails as when the system has no
+// thread left to give.
+void FalhaNaProximaThread();
+}  // namespace teste
 
 }  // namespace gerador

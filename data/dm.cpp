@@ -45,15 +45,17 @@ TDM::~TDM() {
   if (DM == this) DM = nullptr;
 }
 
-ParametrosConexao TDM::ConexaoBeforeConnect() const {
+ParametrosConexao ParametrosDoBanco(const std::string& banco) {
   ParametrosConexao p;
-  p.banco = CaminhoBanco();
+  p.banco = banco;
   p.biblioteca = BibliotecaCliente();
   p.usuario = kUsuarioBanco;
   p.senha = wrmk;
   p.papel = kPapelBanco;
   return p;
 }
+
+ParametrosConexao TDM::ConexaoBeforeConnect() const { return ParametrosDoBanco(CaminhoBanco()); }
 
 void TDM::Conecta() { Conexao.Abre(ConexaoBeforeConnect()); }
 

@@ -50,6 +50,11 @@ extern const char* const kUsuarioBanco;
 extern const char* const kPapelBanco;
 extern const char* const wrmk;
 
+// The suite's connection parameters for the database `banco` (a file path, or host:path):
+// its user, password and role, and the client library the settings name. Every connection
+// of the program is opened with these.
+ParametrosConexao ParametrosDoBanco(const std::string& banco);
+
 // The message shown when the database client library is missing.
 std::string MensagemBibliotecaAusente(const std::string& biblioteca);
 // The message for a client library that could not be used: missing, or loaded but not

@@ -175,4 +175,43 @@ bool NumeroDigitado(std::string_view s) {
   return true;
 }
 
+// ---------------------------------------------------------------- value operations
+
+std::string Somente_Numeros(const std::string& texto) {
+  std::string r;
+  r.reserve(texto.size());
+  for (char c : texto)
+    if ((c >= '0' && c <= '9')) r += c;
+  return r;
+}
+
+std::string Numeros_e_Sinal(const std::string& texto) {
+  std::string r;
+  r.reserve(texto.size());
+  for (char c : texto)
+    if ((c >= '0' && c <= '9') || c == '-') r += c;
+  return r;
+}
+
+std::string Troca_Caractere(const std::string& texto, const std::string& de, const std::string& para) {
+  if (de.empty() || de == para) return texto;
+  std::string r;
+  r.reserve(texto.size());
+  size_t pos = 0;
+  for (size_t achado; (achado = texto.find(de, pos)) != std::string::npos; pos = achado + de.size()) {
+    r.append(texto, pos, achado - pos);
+    r += para;
+  }
+  r.append(texto, pos, std::string::npos);
+  return r;
+}
+
+std::string Remove_Quebras(const std::string& texto) {
+  std::string r;
+  r.reserve(texto.size());
+  for (char c : texto)
+    if (c != '\r' && c != '\n') r += c;
+  return r;
+}
+
 }  // namespace gerador

@@ -32,4 +32,16 @@ bool NumeroDigitado(std::string_view s);
 std::string Trim(std::string_view s);
 std::string TrimRight(std::string_view s);
 
+// Value operations on text, shared by every layer.
+
+// The ASCII digits of `texto`, in order.
+std::string Somente_Numeros(const std::string& texto);
+// The ASCII digits and every "-" of `texto`, in order.
+std::string Numeros_e_Sinal(const std::string& texto);
+// `texto` with every `de` replaced by `para` (exact comparison). `de` and `para` are
+// single characters, given as UTF-8 text ("ç" is one character).
+std::string Troca_Caractere(const std::string& texto, const std::string& de, const std::string& para);
+// `texto` without any CR or LF.
+std::string Remove_Quebras(const std::string& texto);
+
 }  // namespace gerador

@@ -1,6 +1,5 @@
 #include "data/trata_erros.h"
 
-#include "data/configuracao.h"
 #include "data/conexao.h"
 #include "data/dm.h"
 #include "data/texto.h"
@@ -18,35 +17,15 @@ const char* const kFalhaCatastrofica = "FALHA CATASTRóFICA";
 
 CaixaErro Generica(const std::string& texto) { return {"Ocorreram Problemas...\r" + texto, kErro, IconeCaixa::Erro}; }
 
-// Who locked the database and why, read over a connection of its own. Any failure on the
-// way gives the generic box.
-CaixaErro VerificaBloqueio(const std::string& texto) {
+// Who locked the database and why. Any failure on the way gives the generic box.
+CaixaErro VerificaBloqueio(const std::string& texto, const std::function<BloqueioBanco()>& leBloqueio) {
   try {
-    ParametrosConexao p;
-    if (DM) {
-      p = DM->ConexaoBeforeConnect();
-    } else {
-      p.banco = CaminhoBanco();
-      p.biblioteca = BibliotecaCliente();
-      p.usuario = kUsuarioBanco;
-      p.senha = wrmk;
-      p.papel = kPapelBanco;
-    }
-    Conexao conexao;
-    conexao.Abre(p);
-    ResultadoConsulta r = conexao.Consulta("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI");
-    conexao.Fecha();
-    auto coluna = [&](const char* nome) -> std::string {
-      if (r.linhas.empty()) return {};
-      for (size_t i = 0; i < r.campos.size(); ++i)
-        if (IguaisSemCaixa(r.campos[i].nome, nome)) return ValorComoTexto(r.linhas[0][i], r.campos[i].tipo);
-      return {};
-    };
-    if (coluna("BLOQBANCO") == "S")
+    if (!leBloqueio) return Generica(texto);
+    const BloqueioBanco b = leBloqueio();
+    if (b.bloqbanco == "S")
       return {"Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA Operação será "
               "cancelada.\r\rUsuário responsável pelo bloqueio: " +
-                  coluna("BLOQNOME") + "\r" + "Mensagem do usuário: " + coluna("BLOQMSG") + "\r" + "\r" + "Erro:" +
-                  texto,
+                  b.bloqnome + "\r" + "Mensagem do usuário: " + b.bloqmsg + "\r" + "\r" + "Erro:" + texto,
               kErro, IconeCaixa::Erro};
     return {texto, kErro, IconeCaixa::Erro};
   } catch (...) {
@@ -62,7 +41,25 @@ std::string TrechoErro(const std::string& texto, size_t inicio) {
   return "\n" + (aspas == std::string::npos ? texto.substr(inicio) : texto.substr(inicio, aspas - inicio + 1));
 }
 
+BloqueioBanco LeBloqueio(Conexao& conexao) {
+  const ResultadoConsulta r = conexao.Consulta("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI");
+  auto coluna = [&](const char* nome) -> std::string {
+    if (r.linhas.empty()) return {};
+    for (size_t i = 0; i < r.campos.size(); ++i)
+      if (IguaisSemCaixa(r.campos[i].nome, nome)) return ValorComoTexto(r.linhas[0][i], r.campos[i].tipo);
+    return {};
+  };
+  return {coluna("BLOQBANCO"), coluna("BLOQNOME"), coluna("BLOQMSG")};
+}
+
 std::vector<CaixaErro> Trata_Erro(const std::string& texto) {
+  return Trata_Erro(texto, [] {
+    if (!DM || !DM->Conexao.Conectada()) throw ErroBanco("Não há conexão com a base de dados");
+    return LeBloqueio(DM->Conexao);
+  });
+}
+
+std::vector<CaixaErro> Trata_Erro(const std::string& texto, const std::function<BloqueioBanco()>& bloqueio) {
   // The ASCII rule keeps the byte length, so positions found in the upper-cased text are
   // positions in the text as received.
   const std::string maiusculo = MaiusculasAscii(texto);
@@ -99,7 +96,7 @@ std::vector<CaixaErro> Trata_Erro(const std::string& texto) {
                       "Encontrado:" +
                           maiusculo,
                       kErro, IconeCaixa::Erro});
-  if (contem(kBancoBloqueado) || contem(kFalhaCatastrofica)) caixas.push_back(VerificaBloqueio(texto));
+  if (contem(kBancoBloqueado) || contem(kFalhaCatastrofica)) caixas.push_back(VerificaBloqueio(texto, bloqueio));
   if (caixas.empty()) caixas.push_back(Generica(texto));
   return caixas;
 }

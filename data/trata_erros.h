@@ -1,10 +1,13 @@
 #pragma once
 // Database error texts turned into the message boxes the user sees. The logic lives here;
 // the window layer shows the boxes in order and ends the program when a box says so.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace gerador {
+
+class Conexao;
 
 enum class IconeCaixa { Aviso, Erro };
 
@@ -15,11 +18,22 @@ struct CaixaErro {
   bool finaliza = false;  // the program ends after this box (deadlock)
 };
 
+// The maintenance lock of the database: cadcli's BLOQBANCO, BLOQNOME and BLOQMSG.
+struct BloqueioBanco {
+  std::string bloqbanco, bloqnome, bloqmsg;
+};
+
+// Reads the lock fields over `conexao` (the shared connection; no other is opened). Throws
+// when they cannot be read.
+BloqueioBanco LeBloqueio(Conexao& conexao);
+
 // The boxes for one error text, in the order they are shown. Every rule whose key phrase
 // occurs in the text (upper-cased, ASCII letters only) gives its box; when none does, or
-// when the lock check cannot read the database, the generic box is given.
-// The lock check reads BLOQBANCO, BLOQNOME and BLOQMSG of cadcli over a short-lived
-// connection of its own, so the shared connection is never touched.
+// when the lock fields cannot be read, the generic box is given. `bloqueio` gives the lock
+// fields; it is called only for a lock error, and whatever it throws gives the generic box.
+std::vector<CaixaErro> Trata_Erro(const std::string& texto, const std::function<BloqueioBanco()>& bloqueio);
+// The same, the lock fields read over the shared connection (DM); without one connected,
+// a lock error gives the generic box.
 std::vector<CaixaErro> Trata_Erro(const std::string& texto);
 
 // The excerpt of a message: a line feed and the text from `inicio` up to and including the

@@ -17,14 +17,7 @@ const std::string& EsquemaSql() {
   return texto;
 }
 
-ParametrosConexao ParametrosLocais(const std::string& banco) {
-  ParametrosConexao p;
-  p.banco = banco;
-  p.usuario = kUsuarioBanco;
-  p.senha = wrmk;
-  p.biblioteca = BibliotecaCliente();
-  return p;
-}
+ParametrosConexao ParametrosLocais(const std::string& banco) { return ParametrosDoBanco(banco); }
 
 void CriaBancoDoEsquema(const std::string& caminho, const std::string& sqlExtra) {
   Conexao c;

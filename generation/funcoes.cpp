@@ -70,43 +70,6 @@ constexpr size_t kDigitosMantissa = 15;
 
 }  // namespace
 
-std::string Somente_Numeros(const std::string& texto) {
-  std::string r;
-  r.reserve(texto.size());
-  for (char c : texto)
-    if (EhDigito(c)) r += c;
-  return r;
-}
-
-std::string Numeros_e_Sinal(const std::string& texto) {
-  std::string r;
-  r.reserve(texto.size());
-  for (char c : texto)
-    if (EhDigito(c) || c == '-') r += c;
-  return r;
-}
-
-std::string Troca_Caractere(const std::string& texto, const std::string& de, const std::string& para) {
-  if (de.empty() || de == para) return texto;
-  std::string r;
-  r.reserve(texto.size());
-  size_t pos = 0;
-  for (size_t achado; (achado = texto.find(de, pos)) != std::string::npos; pos = achado + de.size()) {
-    r.append(texto, pos, achado - pos);
-    r += para;
-  }
-  r.append(texto, pos, std::string::npos);
-  return r;
-}
-
-std::string Remove_Quebras(const std::string& texto) {
-  std::string r;
-  r.reserve(texto.size());
-  for (char c : texto)
-    if (c != '\r' && c != '\n') r += c;
-  return r;
-}
-
 // The value is reduced to its 18 most significant decimal digits (ties to the even digit),
 // then rounded at the last requested decimal with halves away from zero, so 2.675 (held as
 // 2.67499999999999982236...) gives "2,67" and 0.125 gives "0,13". A negative value that

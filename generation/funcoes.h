@@ -1,18 +1,13 @@
 #pragma once
-// Value operations the file generators use to turn database values into CSV fields.
+// Value operations the file generators use to turn database values into CSV fields. The
+// text ones (Somente_Numeros, Numeros_e_Sinal, Troca_Caractere, Remove_Quebras) are every
+// layer's and live in data/texto.h.
 #include <string>
+
+#include "data/texto.h"
 
 namespace gerador {
 
-// The ASCII digits of `texto`, in order.
-std::string Somente_Numeros(const std::string& texto);
-// The ASCII digits and every "-" of `texto`, in order.
-std::string Numeros_e_Sinal(const std::string& texto);
-// `texto` with every `de` replaced by `para` (exact comparison). `de` and `para` are
-// single characters, given as UTF-8 text ("ç" is one character).
-std::string Troca_Caractere(const std::string& texto, const std::string& de, const std::string& para);
-// `texto` without any CR or LF.
-std::string Remove_Quebras(const std::string& texto);
 // Fixed-point text of `valor` with exactly `decimais` decimals, decimal comma, no thousands
 // separator, "-" for a negative value. The value is first reduced to its 18 most
 // significant decimal digits (to the nearest, ties to even), then rounded at the last

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "data/configuracao.h"
@@ -172,6 +173,13 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
 
   ResultadoExecucao resultado = ResultadoExecucao::Concluida;
   bool executando = false;
+  // The run's session on the connection: opened once the inputs are accepted, closed on
+  // every path out of here.
+  std::optional<Conexao::Sessao> sessao;
+  struct FimDaSessao {
+    Conexao::Sessao*& sessao;
+    ~FimDaSessao() { sessao = nullptr; }
+  } fimDaSessao{sessao_};
   try {
     if (!ConfereEntradas()) return ResultadoExecucao::Recusada;
 
@@ -188,12 +196,11 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
       return ResultadoExecucao::Recusada;
     }
     executando = true;
-    emExecucao_ = true;
     ui_.Executando(true);
     // While a query's rows are fetched the runner keeps processing events, and Cancelar
     // interrupts the statement under way.
-    DM.Conexao.LimpaCancelamento();
-    DM.Conexao.DefineAcompanhamento([this] { ui_.ProcessaEventos(); });
+    sessao.emplace(DM.Conexao, [this] { ui_.ProcessaEventos(); });
+    sessao_ = &*sessao;
 
     // The working year goes into file names, periods and queries: four digits or nothing runs.
     DM.CdsCliente.Close();
@@ -224,7 +231,9 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
       }
     }
 
-    DM.Conexao.LimpaCancelamento();
+    // The connection's pending cancel goes here, so that no query of the end of the run is
+    // interrupted by it: the engine's own flag says below whether the run was cancelled.
+    sessao->DescartaCancelamento();
     if (resultado != ResultadoExecucao::Cancelada) {
       FechaArquivoAberto();
       if (!Entrega()) resultado = ResultadoExecucao::Cancelada;
@@ -264,9 +273,8 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   trava_.reset();
   if (executando) {
     if (resultado != ResultadoExecucao::Concluida) DM.Limpa_Filtros();
-    DM.Conexao.DefineAcompanhamento({});
-    DM.Conexao.LimpaCancelamento();
-    emExecucao_ = false;
+    sessao_ = nullptr;
+    sessao.reset();
     ui_.Executando(false);
   }
   return resultado;
@@ -280,7 +288,7 @@ void GeraTxt::Interrompe() {
 void GeraTxt::BtnFecharClick() {
   cancelar_ = 1;
   ++pedidosCancelamento_;
-  if (emExecucao_ && !empacotando_) DM.Conexao.Cancela();
+  if (sessao_ && !empacotando_) sessao_->Cancela();
   ui_.ListaLimpa();
   linhasValidas_.clear();
 }

@@ -334,7 +334,8 @@ class GeraTxt {
   int cancelar_ = 0;
   bool interrompido_ = false;
   int pedidosCancelamento_ = 0;  // Cancelar clicks, counted
-  bool emExecucao_ = false;      // from the accepted inputs to the end of the run
+  Conexao::Sessao* sessao_ = nullptr;  // the run's hold on the connection, from the accepted
+                                       // inputs to the end of the run
   bool empacotando_ = false;
   std::string erro_;
   std::string nomeZip_;

@@ -5,7 +5,6 @@
 #include "data/configuracao.h"
 #include "data/conexao.h"
 #include "data/texto.h"
-#include "generation/funcoes.h"
 
 namespace gerador {
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/gera_txt_janela.h"
-#include "app/mensagens.h"
+#include "ui/mensagens.h"
 #include "app/principal.h"
 #include "data/dm.h"
 #include "generation/municipios.h"

@@ -26,14 +26,17 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <csignal>
 #include <filesystem>
 
 #include "app/aparencia.h"
 #include "app/gera_txt_janela.h"
 #include "ui/mensagens.h"
+#include "app/janelas.h"
 #include "app/pesquisa_empresa.h"
 #include "ui/grade_dataset.h"
 #include "app/principal.h"
+#include "app/sinais.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
 #include "generation/funcoes.h"
@@ -376,6 +379,46 @@ TEST_F(JanelaTest, JanelaPrincipalFechadaDuranteAExecucaoCancelaESai) {
     Espera(10);
   }
   EXPECT_FALSE(principal_->isVisible());
+}
+
+// SIGINT or SIGTERM to the desktop program, through its signal thread as the program starts
+// it: during a run it is a Cancelar, and the program keeps its connection; during none, the
+// program closes as by its close button.
+TEST_F(JanelaTest, SinalDuranteAExecucaoEhCancelarESemExecucaoFechaOPrograma) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  PreencheMensal(g);
+  const auto escuta = EscutaSinaisDasJanelas(*principal_);
+  g->AoFecharArquivo = [&](const StatusArquivo& s) {
+    if (s.arquivo != "IDE.CSV") return;
+    escuta->Envia(SIGINT);
+    // Posted by the signal thread: the run takes it at its next pending events.
+    Espera(300);
+  };
+  g->BtnOk->click();
+  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;  // no final message
+  EXPECT_EQ(g->lstArqs->topLevelItemCount(), 0);     // Cancelar emptied the list
+  EXPECT_FALSE(fs::exists(banco_.saida + "AM_01342_02_03_2012.ZIP"));
+  EXPECT_TRUE(fs::exists(banco_.saida + "IDE.CSV"));  // left unpacked
+  int csv = 0;
+  for (const auto& e : fs::directory_iterator(banco_.saida)) csv += e.path().extension() == ".CSV";
+  EXPECT_LT(csv, GeradoresMensais());
+  EXPECT_FALSE(fs::exists(Errolog()));
+  EXPECT_FALSE(g->EmExecucao());
+  EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
+  // The connection was not shut down: the program goes on working.
+  ASSERT_TRUE(DM->Conexao.Conectada());
+  DM->CdsCliente.Close();
+  EXPECT_NO_THROW(DM->CdsCliente.Open());
+  EXPECT_TRUE(principal_->isVisible());
+
+  // With no run under way: the program closes.
+  escuta->Envia(SIGTERM);
+  for (int i = 0; i < 100 && principal_->isVisible(); ++i) {
+    QCoreApplication::processEvents();
+    Espera(10);
+  }
+  EXPECT_FALSE(principal_->isVisible());
+  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;
 }
 
 TEST_F(JanelaTest, JanelaGeracaoPastaSemSeparadorFinalEAPropriaPasta) {

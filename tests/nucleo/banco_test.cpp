@@ -4,7 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "data/configuracao.h"
 #include "data/dm.h"
@@ -222,32 +225,50 @@ TEST_F(BancoTest, AcompanhamentoEnquantoAInstrucaoRodaECancelamentoPorEle) {
   int chamadas = 0;
   const auto eu = std::this_thread::get_id();
   bool mesmaThread = true;
-  c.DefineAcompanhamento([&] {
-    ++chamadas;
-    mesmaThread &= std::this_thread::get_id() == eu;
-  });
-  EXPECT_EQ(c.Consulta("select first 3000 a.rdb$type from rdb$types a cross join rdb$types b").linhas.size(), 3000u);
-  EXPECT_GE(chamadas, 2);
-  EXPECT_TRUE(mesmaThread);
+  {
+    Conexao::Sessao sessao(c, [&] {
+      ++chamadas;
+      mesmaThread &= std::this_thread::get_id() == eu;
+    });
+    EXPECT_EQ(c.Consulta("select first 3000 a.rdb$type from rdb$types a cross join rdb$types b").linhas.size(), 3000u);
+    EXPECT_GE(chamadas, 2);
+    EXPECT_TRUE(mesmaThread);
+  }
 
   // Cancelled from the acompanhamento while the engine counts: the statement ends with
-  // ErroCancelado, and so does the next one until the cancel is cleared.
+  // ErroCancelado, and so does the next one until the cancel is dropped.
   chamadas = 0;
-  c.DefineAcompanhamento([&] {
-    if (++chamadas == 3) c.Cancela();
-  });
-  EXPECT_THROW(c.Consulta(kSemFim), ErroCancelado);
-  EXPECT_GE(chamadas, 3);
-  EXPECT_TRUE(mesmaThread);
-  EXPECT_THROW(c.Executa("update tabempresa set nome = nome"), ErroCancelado);
-  c.LimpaCancelamento();
-  EXPECT_EQ(c.Executa("update tabempresa set nome = nome"), 3);
-  c.DefineAcompanhamento({});
-  // Without an acompanhamento, statements run on the caller's thread; an ErroCancelado is
-  // a database error to whoever does not look for the cancel.
+  {
+    Conexao::Sessao sessao(c, [&] {
+      if (++chamadas == 3) c.Cancela();
+    });
+    EXPECT_THROW(c.Consulta(kSemFim), ErroCancelado);
+    EXPECT_GE(chamadas, 3);
+    EXPECT_TRUE(mesmaThread);
+    EXPECT_THROW(c.Executa("update tabempresa set nome = nome"), ErroCancelado);
+    sessao.DescartaCancelamento();
+    EXPECT_EQ(c.Executa("update tabempresa set nome = nome"), 3);
+    c.Cancela();
+  }
+  // The session's end drops its cancel.
+  EXPECT_FALSE(c.CancelamentoPedido());
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+  {
+    // Without an acompanhamento, statements run on the caller's thread; a cancel is not a
+    // refusal of the database: no handler of ErroBanco takes it.
+    Conexao::Sessao sessao(c);
+    c.Cancela();
+    EXPECT_THROW(c.Consulta("select 1 from rdb$database"), ErroCancelado);
+    try {
+      c.Consulta("select 1 from rdb$database");
+    } catch (const ErroBanco&) {
+      ADD_FAILURE() << "um cancelamento tratado como recusa da base de dados";
+    } catch (const ErroCancelado&) {
+    }
+  }
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+  // With no session open, a cancel has nothing to stop.
   c.Cancela();
-  EXPECT_THROW(c.Consulta("select 1 from rdb$database"), ErroBanco);
-  c.LimpaCancelamento();
   EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
 }
 
@@ -255,23 +276,133 @@ TEST_F(BancoTest, CancelamentoDeOutraThreadInterrompeAInstrucaoEmAndamento) {
   Conexao& c = dm_.Conexao;
   // The other thread asks until the statement has returned.
   std::atomic<bool> fim{false};
+  bool cancelada = false;
+  {
+    Conexao::Sessao sessao(c);
+    std::thread outra([&] {
+      while (!fim) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!fim) c.Cancela();
+      }
+    });
+    try {
+      c.Consulta(kSemFim);
+    } catch (const ErroCancelado&) {
+      cancelada = true;
+    }
+    fim = true;
+    outra.join();
+  }
+  EXPECT_TRUE(cancelada);
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+}
+
+TEST_F(BancoTest, CancelaDeOutraThreadEnquantoAConexaoFechaEAbre) {
+  // Another thread keeps cancelling while this one opens and closes sessions and the
+  // connection itself: a cancel finds the attachment or nothing, never one being detached.
+  Conexao c;
+  const ParametrosConexao p = dm_.Conexao.Parametros();
+  c.Abre(p);
+  std::atomic<bool> fim{false};
   std::thread outra([&] {
     while (!fim) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (!fim) c.Cancela();
+      c.Cancela();
+      std::this_thread::yield();
     }
   });
-  bool cancelada = false;
-  try {
-    c.Consulta(kSemFim);
-  } catch (const ErroCancelado&) {
-    cancelada = true;
+  for (int i = 0; i < 10; ++i) {
+    {
+      Conexao::Sessao sessao(c, [] {});
+      try {
+        c.Consulta("select 1 from rdb$database");
+      } catch (const ErroCancelado&) {
+      }
+      if (i % 2) c.Fecha();  // closed with the session open
+    }
+    c.Fecha();
+    c.Abre(p);
   }
   fim = true;
   outra.join();
-  EXPECT_TRUE(cancelada);
-  c.LimpaCancelamento();
   EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+}
+
+TEST_F(BancoTest, NadaReentraNaConexaoEnquantoUmaInstrucaoRoda) {
+  // From the acompanhamento (a window's event while a long statement runs), every entry
+  // point refuses; Cancela alone goes through.
+  Conexao& c = dm_.Conexao;
+  std::vector<std::string> recusas;
+  bool cancelou = false;
+  {
+    Conexao::Sessao sessao(c, [&] {
+      if (!c.Ocupada() || !recusas.empty()) return;
+      const std::vector<std::pair<const char*, std::function<void()>>> entradas = {
+          {"Consulta", [&] { c.Consulta("select 1 from rdb$database"); }},
+          {"Executa", [&] { c.Executa("update tabempresa set nome = nome"); }},
+          {"ExecutaScript", [&] { c.ExecutaScript("update tabempresa set nome = nome;"); }},
+          {"IniciaTransacao", [&] { c.IniciaTransacao(); }},
+          {"Confirma", [&] { c.Confirma(); }},
+          {"Desfaz", [&] { c.Desfaz(); }},
+          {"Fecha", [&] { c.Fecha(); }},
+          {"Abre", [&] { c.Abre(c.Parametros()); }},
+          {"Sessao", [&] { Conexao::Sessao outra(c); }},
+      };
+      for (const auto& [nome, chamada] : entradas) {
+        try {
+          chamada();
+          recusas.push_back(std::string(nome) + ": aceita");
+        } catch (const ErroBanco& e) {
+          recusas.push_back(std::string(nome) + ": " + e.what());
+        }
+      }
+      c.Cancela();
+      cancelou = true;
+    });
+    EXPECT_THROW(c.Consulta(kSemFim), ErroCancelado);
+  }
+  EXPECT_TRUE(cancelou);
+  ASSERT_EQ(recusas.size(), 9u);
+  for (const auto& r : recusas) EXPECT_NE(r.find("ocupada com outra instrução"), std::string::npos) << r;
+  EXPECT_TRUE(c.Conectada());
+  EXPECT_FALSE(c.EmTransacao());
+  EXPECT_EQ(c.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+}
+
+TEST_F(BancoTest, ThreadQueNaoPodeSerCriadaEhUmErroENaoTravaAsSeguintes) {
+  Conexao& c = dm_.Conexao;
+  Conexao c2;  // a connection of its own, whose thread does not exist yet
+  c2.Abre(c.Parametros());
+  teste::FalhaNaProximaThread();
+  {
+    Conexao::Sessao sessao(c2, [] {});
+    try {
+      c2.Consulta("select 1 from rdb$database");
+      ADD_FAILURE() << "a instrução rodou sem a thread";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("Não foi possível criar a thread"), std::string::npos) << e.what();
+    }
+    // The next statement gets its thread and runs.
+    EXPECT_EQ(c2.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+  }
+  EXPECT_EQ(c2.Consulta("select 1 from rdb$database").linhas.size(), 1u);
+}
+
+TEST_F(BancoTest, CancelarDuranteAAplicacaoNaoEhRecusa) {
+  // A cancel while a dataset applies its changes ends the apply; it is no refused row.
+  Dataset& d = dm_.cds_aux;
+  d.SetCommandText("select empresa, nome from tabempresa");
+  d.Open();
+  ASSERT_TRUE(d.Locate("EMPRESA", {Valor(2)}));
+  d.Edit();
+  d.FieldByName("NOME").SetAsString("OUTRO");
+  d.Post();
+  int recusas = 0;
+  Conexao::Sessao sessao(dm_.Conexao);
+  dm_.Conexao.Cancela();
+  EXPECT_THROW(d.ApplyUpdates(Provedor{"TABEMPRESA", {"EMPRESA"}, {}}, 0, [&](const ErroAplicacao&) { ++recusas; }),
+               ErroCancelado);
+  EXPECT_EQ(recusas, 0);
+  EXPECT_EQ(d.ChangeCount(), 1);
 }
 
 TEST(ConexaoTest, BibliotecaAusenteNaoTentaConectar) {

@@ -3,6 +3,7 @@
 // when the connection closes mid-reading, other statements running between pages.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,8 @@ TEST_F(DatasetPaginadoTest, MesmasLinhasQueALeituraInteira) {
 
   int acompanhado = 0;
   for (bool acompanhamento : {false, true}) {
-    c_.DefineAcompanhamento(acompanhamento ? std::function<void()>([&] { ++acompanhado; }) : nullptr);
+    std::optional<Conexao::Sessao> sessao;
+    if (acompanhamento) sessao.emplace(c_, [&] { ++acompanhado; });
     for (bool explicita : {false, true}) {
       if (explicita) c_.IniciaTransacao();
       for (size_t pagina : {1u, 2u, 3u, 7u, 100u}) {
@@ -102,7 +104,6 @@ TEST_F(DatasetPaginadoTest, MesmasLinhasQueALeituraInteira) {
     }
   }
   EXPECT_GT(acompanhado, 0);
-  c_.DefineAcompanhamento(nullptr);
 
   // A query without rows: at the end at once, its statement released.
   Dataset vazio("vazio", &c_);

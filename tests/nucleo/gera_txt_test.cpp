@@ -495,6 +495,25 @@ TEST_F(ExecucaoTest, CancelarDuranteUmaConsultaTerminaComoCancelamento) {
   EXPECT_TRUE(fs::exists(Zip("AM_01338_00_03_2012.ZIP")));
 }
 
+TEST_F(ExecucaoTest, ThreadDasInstrucoesRecusadaTerminaComErroEAProximaExecucaoRoda) {
+  // The system refuses the connection's statement thread once: the run ends with that error,
+  // nothing packed, and the next run gets its thread and completes.
+  GravaArquivo(ErrologPath(), "anterior");
+  teste::FalhaNaProximaThread();
+  EXPECT_EQ(g_.BtnOkClick(), ResultadoExecucao::Erro);
+  EXPECT_NE(g_.ErroExecucao().find("Não foi possível criar a thread"), std::string::npos) << g_.ErroExecucao();
+  ASSERT_EQ(ui_.mensagens.size(), 1u);
+  EXPECT_EQ(ui_.mensagens[0].titulo, "Erro");
+  EXPECT_FALSE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
+  EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
+  EXPECT_FALSE(ui_.executando);
+  Gravador ui2;
+  GeraTxt g2(dm_, ui2);
+  CopiaEntradas(g2);
+  EXPECT_EQ(g2.BtnOkClick(), ResultadoExecucao::Concluida) << g2.ErroExecucao();
+  EXPECT_TRUE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
+}
+
 TEST_F(ExecucaoTest, CancelarDuranteACompactacaoNaoDeixaArquivo) {
   GravaArquivo(ErrologPath(), "anterior");
   // The caption shows the archive's folder once packing has begun.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -362,6 +364,115 @@ TEST_F(LinhaComandoDemoTest, SinaisNoMeioDaGeracaoCancelam) {
     EXPECT_EQ(saida.find("Arquivo: "), std::string::npos);
     fs::remove_all(saida_);
     fs::create_directories(saida_);
+  }
+}
+
+// The program held just after its run's last step: its summary goes to a FIFO that nobody
+// reads yet, so it waits in opening it, with the archive written and its "Arquivo:" line
+// given. The output is read through a pipe, as a script reads it.
+class ProgramaRetido {
+ public:
+  ProgramaRetido(const std::string& ini, const std::string& saida, const std::string& fifo) : fifo_(fifo) {
+    if (mkfifo(fifo.c_str(), 0600) != 0) return;
+    int tubo[2];
+    if (pipe(tubo) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(tubo[1], STDOUT_FILENO);
+      dup2(tubo[1], STDERR_FILENO);
+      close(tubo[0]);
+      close(tubo[1]);
+      execl(GERADOR_PROGRAMA, GERADOR_PROGRAMA, "ok", "--gerar", "--ini", ini.c_str(), "--municipio", "1342",
+            "--entidade", "1", "--documento", "1", "--mes", "03", "--pasta", saida.c_str(), "--resumo", fifo.c_str(),
+            nullptr);
+      _exit(127);
+    }
+    close(tubo[1]);
+    saida_ = tubo[0];
+  }
+  ~ProgramaRetido() {
+    if (saida_ >= 0) close(saida_);
+    if (pid_ > 0 && !terminou_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Iniciado() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
+  // Reads the output until a whole line holding `texto` came, for at most `segundos`.
+  bool LeAte(const std::string& texto, int segundos) {
+    char buf[4096];
+    for (int espera = 0; espera < segundos * 10;) {
+      const size_t i = lido.find(texto);
+      if (i != std::string::npos && lido.find('\n', i) != std::string::npos) return true;
+      pollfd p{saida_, POLLIN, 0};
+      if (poll(&p, 1, 100) == 0) {
+        ++espera;
+        continue;
+      }
+      const ssize_t n = read(saida_, buf, sizeof buf);
+      if (n <= 0) return false;
+      lido.append(buf, static_cast<size_t>(n));
+    }
+    return false;
+  }
+  bool Vivo() { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Lets the program go on (reads its summary) and gives its exit status, or -1 when a
+  // signal ended it.
+  int Libera(std::string& resumo) {
+    const int fd = open(fifo_.c_str(), O_RDONLY);
+    char buf[4096];
+    ssize_t n;
+    while (fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0) resumo.append(buf, static_cast<size_t>(n));
+    if (fd >= 0) close(fd);
+    while ((n = read(saida_, buf, sizeof buf)) > 0) lido.append(buf, static_cast<size_t>(n));
+    int estado = 0;
+    waitpid(pid_, &estado, 0);
+    terminou_ = true;
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  }
+  std::string lido;
+
+ private:
+  std::string fifo_;
+  pid_t pid_ = -1;
+  int saida_ = -1;
+  bool terminou_ = false;
+};
+
+// A script reading the output through a pipe sees the "Arquivo:" line as soon as the archive
+// is in place, while the program still runs.
+TEST_F(LinhaComandoDemoTest, LinhaDoArquivoChegaPeloTuboAntesDoFim) {
+  ProgramaRetido p(ini_, saida_, pasta_ + "resumo.json");
+  ASSERT_TRUE(p.Iniciado());
+  const std::string zip = saida_ + "/AM_01342_02_03_2012.ZIP";
+  EXPECT_TRUE(p.LeAte("Arquivo: " + zip, 120)) << p.lido;
+  EXPECT_TRUE(p.Vivo());
+  std::string resumo;
+  EXPECT_EQ(p.Libera(resumo), 0) << p.lido;
+  EXPECT_NE(resumo.find("\"codigo_saida\": 0"), std::string::npos) << resumo;
+}
+
+// Ctrl-C or SIGTERM after the run's last step, with the archive written: the run completed,
+// and the exit status says so (0), whatever came after; the signal neither kills the program
+// nor turns the status into a cancel.
+TEST_F(LinhaComandoDemoTest, SinalDepoisDaUltimaEtapaSaiComZeroEOArquivo) {
+  for (int sinal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sinal == SIGINT ? "SIGINT" : "SIGTERM");
+    const std::string fifo = pasta_ + "resumo" + std::to_string(sinal) + ".json";
+    ProgramaRetido p(ini_, saida_, fifo);
+    ASSERT_TRUE(p.Iniciado());
+    const std::string zip = saida_ + "/AM_01342_02_03_2012.ZIP";
+    ASSERT_TRUE(p.LeAte("Arquivo: " + zip, 120)) << p.lido;
+    kill(p.Pid(), sinal);
+    // Twice, as an impatient user does.
+    kill(p.Pid(), sinal);
+    std::string resumo;
+    EXPECT_EQ(p.Libera(resumo), 0) << p.lido;
+    EXPECT_TRUE(fs::exists(zip));
+    EXPECT_FALSE(fs::exists(saida_ + "/IDE.CSV"));
+    EXPECT_NE(resumo.find("\"situacao\": \"concluída\""), std::string::npos) << resumo;
+    EXPECT_EQ(p.lido.find("Geração cancelada."), std::string::npos) << p.lido;
   }
 }
 

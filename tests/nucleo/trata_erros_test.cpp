@@ -1,6 +1,9 @@
-// Database error texts to the boxes the user sees, and the lock check over a connection of
-// its own.
+// Database error texts to the boxes the user sees, and the lock check over the shared
+// connection.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "data/configuracao.h"
 #include "data/dm.h"
@@ -96,7 +99,7 @@ TEST(TrataErroTrecho, AteAsAspasOuOFim) {
   EXPECT_EQ(TrechoErro("FK_", 0), "\nFK_");
 }
 
-// The lock check reads who locked the database over a connection of its own.
+// The lock check reads who locked the database over the shared connection.
 class TrataErroBloqueio : public ::testing::Test {
  protected:
   static std::string Dados(const char* bloq) {
@@ -133,6 +136,8 @@ TEST_F(TrataErroBloqueio, BancoBloqueadoMostraQuemEPorque) {
 
 TEST_F(TrataErroBloqueio, FalhaCatastroficaSemBloqueioMostraOTextoSo) {
   BancoTeste banco(Dados("N"));
+  TDM dm;
+  dm.Conecta();
   const std::string erro = "falha catastróFICA na página 12";
   const std::vector<CaixaErro> caixas = Trata_Erro(erro);
   ASSERT_EQ(caixas.size(), 1u);
@@ -155,11 +160,50 @@ TEST_F(TrataErroBloqueio, BancoInacessivelDaACaixaGenerica) {
 
 TEST_F(TrataErroBloqueio, BloqueioEChaveEstrangeiraDaoDuasCaixas) {
   BancoTeste banco(Dados("S"));
+  TDM dm;
+  dm.Conecta();
   const std::string erro = "FK_ABC\" " + kBloqueado;
   const std::vector<CaixaErro> caixas = Trata_Erro(erro);
   ASSERT_EQ(caixas.size(), 2u);
   EXPECT_EQ(caixas[0].texto, kPrefixoFk + "\nFK_ABC\"");
   EXPECT_NE(caixas[1].texto.find("Usuário responsável pelo bloqueio: JOSÉ DA SILVA"), std::string::npos);
+}
+
+// The formatter takes the lock fields from its caller, only for a lock error; what it
+// cannot get gives the generic box.
+TEST(TrataErroCamposDoBloqueio, SoLidosParaOErroDeBloqueio) {
+  struct Caso {
+    const char* nome;
+    std::string erro;
+    std::function<BloqueioBanco()> bloqueio;
+    std::string texto;  // of the only box
+    int leituras;
+  };
+  int leituras = 0;
+  const auto bloqueado = [&] {
+    ++leituras;
+    return BloqueioBanco{"S", "ANA", "Backup"};
+  };
+  const std::vector<Caso> casos = {
+      {"bloqueado", kBloqueado, bloqueado,
+       "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA Operação será "
+       "cancelada.\r\rUsuário responsável pelo bloqueio: ANA\rMensagem do usuário: Backup\r\rErro:" + kBloqueado,
+       1},
+      {"não bloqueado", kBloqueado, [&] { ++leituras; return BloqueioBanco{"N", "ANA", "Backup"}; }, kBloqueado, 1},
+      {"leitura falhou", kBloqueado, [&]() -> BloqueioBanco { ++leituras; throw ErroBanco("sem conexão"); },
+       "Ocorreram Problemas...\r" + kBloqueado, 1},
+      {"sem leitor", kBloqueado, nullptr, "Ocorreram Problemas...\r" + kBloqueado, 0},
+      {"outro erro", "deu errado", bloqueado, "Ocorreram Problemas...\rdeu errado", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    leituras = 0;
+    const std::vector<CaixaErro> caixas = Trata_Erro(c.erro, c.bloqueio);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].texto, c.texto);
+    EXPECT_EQ(caixas[0].titulo, "Erro");
+    EXPECT_EQ(leituras, c.leituras);
+  }
 }
 
 }  // namespace
