@@ -383,11 +383,13 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   raiz->addWidget(StsGeracao);
 
   // Tab follows the screen: municipality, entity, kind (and LRF), month, folder, the
-  // buttons, the status list.
+  // run's buttons, the check of an archive made earlier, the status list.
   QWidget* ordem[] = {ComboBox_mun, edEmpresa, grupoDoc->button(0), grupoDoc->button(1), grupoDoc->button(2),
-                      grupoLrf->button(0), grupoLrf->button(1), combobox_mes, edpasta, BtnOk, BtnFechar, lstArqs};
+                      grupoLrf->button(0), grupoLrf->button(1), combobox_mes, edpasta, BtnOk, BtnFechar,
+                      BtnConferir, lstArqs};
   for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-  for (QWidget* b : {static_cast<QWidget*>(BtnOk), static_cast<QWidget*>(BtnFechar)}) b->installEventFilter(this);
+  for (QWidget* b : {static_cast<QWidget*>(BtnOk), static_cast<QWidget*>(BtnFechar), static_cast<QWidget*>(BtnConferir)})
+    b->installEventFilter(this);
   for (QAbstractButton* b : grupoDoc->buttons()) b->installEventFilter(this);
   for (QAbstractButton* b : grupoLrf->buttons()) b->installEventFilter(this);
 

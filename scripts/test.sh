@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# A compiler cache, when the machine has one, makes the next build quicker; none is needed.
+LANCADOR=()
+if command -v ccache > /dev/null; then LANCADOR=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LANCADOR[@]}"
 cmake --build build -j2
 . scripts/firebird-servidor.sh
 fb_inicia

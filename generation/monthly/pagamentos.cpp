@@ -230,10 +230,8 @@ void GeraTxt::AMOPS() {
 
   // The payment documents of the order, then its retentions, then its advanced values.
   auto escreveFilhos = [&](const std::string& chave, const std::string& nroop, const std::string& nroempenho) {
-    if (!documentos.Active()) documentos.Open();
-    documentos.SetFilter(" codreduzidoop2 = " + chave);
-    documentos.SetFiltered(true);
-    for (documentos.First(); !documentos.Eof(); documentos.Next()) {
+    FiltraFilhos(documentos, "codreduzidoop2", chave);
+    for (; !documentos.Eof(); documentos.Next()) {
       if (Cancelado()) return;
       const std::string tipo = cd("tipodocumentoop").AsString();
       const std::string numero = cd("nrodocumento2").AsString();
@@ -252,19 +250,15 @@ void GeraTxt::AMOPS() {
                     Data8(cd("dtemissao")),
                     Valor2(RealOuZero(*this, cd("vldocumento")))});
     }
-    if (!retencoes.Active()) retencoes.Open();
-    retencoes.SetFilter(" codreduzido3 = " + chave);
-    retencoes.SetFiltered(true);
-    for (retencoes.First(); !retencoes.Eof(); retencoes.Next()) {
+    FiltraFilhos(retencoes, "codreduzido3", chave);
+    for (; !retencoes.Eof(); retencoes.Next()) {
       if (Cancelado()) return;
       EscreveLinha({"13", cr("codreduzido3").AsString(), cr("tiporetencao").AsString(),
                     Corta(LimpaTexto(cr("descricaoretencao").AsString()), 50),
                     Valor2(RealOuZero(*this, cr("vlrentencao")))});
     }
-    if (!antecipados.Active()) antecipados.Open();
-    antecipados.SetFilter(" codreduzidoop4 = " + chave);
-    antecipados.SetFiltered(true);
-    for (antecipados.First(); !antecipados.Eof(); antecipados.Next()) {
+    FiltraFilhos(antecipados, "codreduzidoop4", chave);
+    for (; !antecipados.Eof(); antecipados.Next()) {
       if (Cancelado()) return;
       EscreveLinha({"14", ca("codreduzidoop4").AsString(), ca("tipovlantecipado").AsString(),
                     Corta(LimpaTexto(ca("descricaovlantecipado").AsString()), 50),

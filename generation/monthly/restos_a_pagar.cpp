@@ -94,10 +94,8 @@ void GeraTxt::AMRSP() {
       escreve({"11", codigo, fonte, original, processado, naoProcessado});
     }
 
-    if (!anulacoes.Active()) anulacoes.Open();
-    anulacoes.SetFilter(" pkempa2 = " + std::to_string(InteiroOuZero(*this, ce("codreduzido"))) + " ");
-    anulacoes.SetFiltered(true);
-    for (anulacoes.First(); !anulacoes.Eof(); anulacoes.Next()) {
+    FiltraFilhos(anulacoes, "pkempa2", InteiroOuZero(*this, ce("codreduzido")));
+    for (; !anulacoes.Eof(); anulacoes.Next()) {
       if (Cancelado()) return;
       const std::string anulacao = ca("codreduzido2").AsString();
       const std::string fonte2 = ca("codfontrecursos2").AsString();

@@ -295,7 +295,8 @@ TEST_F(DiaDeTrabalhoTest, TabSegueATelaEBotoesMostramOFoco) {
   QCoreApplication::processEvents();
   ASSERT_EQ(QApplication::focusWidget(), g->ComboBox_mun);
   const std::vector<QWidget*> esperada = {g->edEmpresa, g->grupoDoc->button(1), g->combobox_mes, g->edpasta,
-                                          g->BtnOk,     g->BtnFechar,           g->lstArqs,      g->ComboBox_mun};
+                                          g->BtnOk,     g->BtnFechar,           g->BtnConferir,  g->lstArqs,
+                                          g->ComboBox_mun};
   std::vector<std::string> percorrida, nomes;
   for (size_t i = 0; i < esperada.size(); ++i) {
     QWidget* atual = QApplication::focusWidget();
@@ -307,7 +308,7 @@ TEST_F(DiaDeTrabalhoTest, TabSegueATelaEBotoesMostramOFoco) {
     if (f && f->parentWidget() == g->combobox_mes) f = g->combobox_mes;
     percorrida.push_back(f ? T(f->objectName()) + "/" + f->metaObject()->className() : "nenhum");
     nomes.push_back(T(esperada[i]->objectName()) + "/" + esperada[i]->metaObject()->className());
-    if (f == g->BtnOk || f == g->BtnFechar || f == g->grupoDoc->button(1)) {
+    if (f == g->BtnOk || f == g->BtnFechar || f == g->BtnConferir || f == g->grupoDoc->button(1)) {
       EXPECT_EQ(f->palette().color(QPalette::Button), kCorFoco) << percorrida.back();
       if (f == g->grupoDoc->button(1)) EXPECT_TRUE(f->autoFillBackground());
     }

@@ -395,13 +395,16 @@ TEST_F(JanelaTest, SinalDuranteAExecucaoEhCancelarESemExecucaoFechaOPrograma) {
     Espera(300);
   };
   g->BtnOk->click();
-  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;  // no final message
-  EXPECT_EQ(g->lstArqs->topLevelItemCount(), 0);     // Cancelar emptied the list
+  // No final message: the cancel's own.
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, "Geração cancelada: nenhum arquivo foi compactado.");
+  caixas_.clear();
+  EXPECT_EQ(g->lstArqs->topLevelItemCount(), 0);  // Cancelar emptied the list
   EXPECT_FALSE(fs::exists(banco_.saida + "AM_01342_02_03_2012.ZIP"));
-  EXPECT_TRUE(fs::exists(banco_.saida + "IDE.CSV"));  // left unpacked
+  // The incomplete set the run wrote is gone.
   int csv = 0;
   for (const auto& e : fs::directory_iterator(banco_.saida)) csv += e.path().extension() == ".CSV";
-  EXPECT_LT(csv, GeradoresMensais());
+  EXPECT_EQ(csv, 0);
   EXPECT_FALSE(fs::exists(Errolog()));
   EXPECT_FALSE(g->EmExecucao());
   EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
