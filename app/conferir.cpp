@@ -2,6 +2,7 @@
 // without a database, a folder's archives in month order so that references across months
 // are seen.
 #include "app/conferir.h"
+#include "app/linha_comando.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -110,10 +111,7 @@ bool GravaResumo(const std::string& caminho, const std::vector<ResultadoConferen
   QJsonObject raiz;
   raiz["conferencias"] = lista;
   raiz["codigo_saida"] = codigo;
-  QFile f(QString::fromLocal8Bit(caminho.c_str()));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = QJsonDocument(raiz).toJson(QJsonDocument::Indented);
-  return f.write(bytes) == bytes.size() && f.flush();
+  return GravaJson(caminho, raiz);
 }
 
 }  // namespace

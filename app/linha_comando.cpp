@@ -362,13 +362,17 @@ bool GravaResumo(const std::string& caminho, const std::vector<Execucao>& execuc
   QJsonObject raiz;
   raiz["execucoes"] = lista;
   raiz["codigo_saida"] = codigo;
+  return GravaJson(caminho, raiz);
+}
+
+}  // namespace
+
+bool GravaJson(const std::string& caminho, const QJsonObject& raiz) {
   QFile f(QString::fromLocal8Bit(caminho.c_str()));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const QByteArray bytes = QJsonDocument(raiz).toJson(QJsonDocument::Indented);
   return f.write(bytes) == bytes.size() && f.flush();
 }
-
-}  // namespace
 
 bool QuerLinhaComando(int argc, char** argv) {
   if (QuerConferencia(argc, argv)) return true;

@@ -16,6 +16,7 @@
 #include "generation/zipar.h"
 #include "tests/execucao_fixture.h"
 #include "tests/fixture.h"
+#include "tests/programa.h"
 
 namespace gerador::teste {
 namespace {
@@ -316,23 +317,7 @@ TEST_F(ConferenciaTest, ReferenciasEntreMeses) {
 
 // ---------------------------------------------------------------- the command line
 
-struct Saida {
-  int codigo;
-  std::string texto;
-};
-
-Saida Roda(const std::string& argumentos) {
-  const std::string cmd = std::string(GERADOR_PROGRAMA) + " " + argumentos + " 2>&1";
-  Saida s{-1, {}};
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return s;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
-  const int st = pclose(p);
-  s.codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return s;
-}
+using Saida = SaidaPrograma;
 
 TEST_F(ConferenciaTest, ConferirUmaPastaDeTresMeses) {
   Entradas janeiro = FevereiroCom("");
@@ -341,7 +326,7 @@ TEST_F(ConferenciaTest, ConferirUmaPastaDeTresMeses) {
   GravaZip(pasta_ + "AM_01338_02_02_2012.ZIP", FevereiroCom(kEmpFevereiro));
   GravaZip(pasta_ + "AM_01338_02_03_2012.ZIP", MarcoLimpo());
 
-  Saida s = Roda("ok --conferir " + pasta_ + " --resumo " + pasta_ + "resumo.json");
+  Saida s = RodaPrograma("ok --conferir " + pasta_ + " --resumo " + pasta_ + "resumo.json");
   EXPECT_EQ(s.codigo, 0) << s.texto;
   // In month order, March seeing the two months before it.
   const size_t jan = s.texto.find("AM_01338_02_01_2012.ZIP"), mar = s.texto.find("Arquivo: " + pasta_ + "AM_01338_02_03");
@@ -353,7 +338,7 @@ TEST_F(ConferenciaTest, ConferirUmaPastaDeTresMeses) {
 
   // February without the commitment that March liquidates: exit status 5, the finding shown.
   GravaZip(pasta_ + "AM_01338_02_02_2012.ZIP", FevereiroCom(""));
-  s = Roda("ok --conferir " + pasta_ + " --resumo " + pasta_ + "resumo.json");
+  s = RodaPrograma("ok --conferir " + pasta_ + " --resumo " + pasta_ + "resumo.json");
   EXPECT_EQ(s.codigo, 5) << s.texto;
   EXPECT_NE(s.texto.find("LQD.CSV                  4 linhas  1 inconsistência"), std::string::npos) << s.texto;
   EXPECT_NE(s.texto.find("[referência] LQD.CSV, linha 3, campo 6: A liquidação refere-se ao empenho nº 120 de "
@@ -366,18 +351,18 @@ TEST_F(ConferenciaTest, ConferirUmaPastaDeTresMeses) {
   EXPECT_NE(json.find("\"inconsistencias\": 1"), std::string::npos) << json;
 
   // One archive given alone still sees the earlier months' archives beside it.
-  s = Roda("ok --conferir " + pasta_ + "AM_01338_02_03_2012.ZIP");
+  s = RodaPrograma("ok --conferir " + pasta_ + "AM_01338_02_03_2012.ZIP");
   EXPECT_EQ(s.codigo, 5) << s.texto;
 
   // Input errors exit 1, as the generation does.
-  EXPECT_EQ(Roda("ok --conferir " + pasta_ + "nao-existe.zip").codigo, 1);
-  EXPECT_EQ(Roda("ok --conferir").codigo, 1);
+  EXPECT_EQ(RodaPrograma("ok --conferir " + pasta_ + "nao-existe.zip").codigo, 1);
+  EXPECT_EQ(RodaPrograma("ok --conferir").codigo, 1);
   fs::create_directories(pasta_ + "vazia");
   fs::create_directories(pasta_ + "ruim");
   GravaArquivo(pasta_ + "vazia/LEIA.TXT", "x");
-  EXPECT_EQ(Roda("ok --conferir " + pasta_ + "vazia").codigo, 1);
+  EXPECT_EQ(RodaPrograma("ok --conferir " + pasta_ + "vazia").codigo, 1);
   GravaArquivo(pasta_ + "ruim/AM_01338_02_03_2012.ZIP", "isto não é um zip");
-  s = Roda("ok --conferir " + pasta_ + "ruim");
+  s = RodaPrograma("ok --conferir " + pasta_ + "ruim");
   EXPECT_EQ(s.codigo, 1) << s.texto;
   EXPECT_NE(s.texto.find("Não foi possível ler o arquivo"), std::string::npos) << s.texto;
 }
@@ -450,7 +435,7 @@ TEST(ConferenciaDemoTest, TodosOsArquivosDaDemoPassamLimpos) {
   for (const std::string& args : {base + "--entidade 1 --documento 0 --pasta " + s0,
                                   base + "--entidade todas --documento 1 --mes 01-03 --pasta " + s1,
                                   base + "--entidade 1 --documento 2 --mes 03 --pasta " + s2}) {
-    const Saida s = Roda(args);
+    const Saida s = RodaPrograma(args);
     ASSERT_EQ(s.codigo, 0) << s.texto;
     EXPECT_EQ(s.texto.find("CONFERÊNCIA DO ARQUIVO"), std::string::npos) << s.texto;
   }

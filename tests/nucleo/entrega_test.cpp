@@ -32,6 +32,7 @@
 #include "generation/trava_pasta.h"
 #include "generation/zipar.h"
 #include "tests/execucao_fixture.h"
+#include "tests/programa.h"
 
 namespace gerador::teste {
 namespace {
@@ -42,24 +43,7 @@ const char* const kFalhaMensal =
     "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente\r Compactar os arquivos da "
     "pasta selecionada com o nome do arquivo : \rAM_01338_02_03_2012.zip";
 
-struct Saida {
-  int codigo;
-  std::string texto;  // stdout and stderr together
-};
-
-// The program, through the shell (`antes` runs first: ulimit, ...).
-Saida Programa(const std::string& argumentos, const std::string& antes = "") {
-  const std::string cmd = antes + " " + GERADOR_PROGRAMA + " " + argumentos + " 2>&1";
-  Saida s{-1, {}};
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return s;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
-  const int st = pclose(p);
-  s.codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return s;
-}
+using Saida = SaidaPrograma;
 
 std::vector<std::string> NomesMensais() {
   std::vector<std::string> nomes;
@@ -89,9 +73,9 @@ class EntregaTest : public ExecucaoMensal {
   }
   std::string Errolog() const { return banco_.pasta + "ARQ2012/ERROLOG.XML"; }
   // The program on the fixture's database (embedded: this process lets go of it first).
-  Saida Programa(const std::string& argumentos, const std::string& antes = "") {
+  Saida RodaPrograma(const std::string& argumentos, const std::string& antes = "") {
     dm_.Conexao.Fecha();
-    return teste::Programa(Linha(argumentos), antes);
+    return teste::RodaPrograma(Linha(argumentos), antes);
   }
   std::string Linha(const std::string& argumentos) const {
     return "ok --gerar --ini " + banco_.ini + " --municipio 1338 " + argumentos;
@@ -232,7 +216,7 @@ TEST_F(EntregaTest, PastaEmUsoPorOutraGeracaoRecusaATempo) {
   }
 
   // The command line (on a database this process has not read yet) and the engine.
-  const Saida s = Programa("--entidade 1 --documento 1 --mes 03 --pasta " + pasta);
+  const Saida s = RodaPrograma("--entidade 1 --documento 1 --mes 03 --pasta " + pasta);
   EXPECT_EQ(s.codigo, 1) << s.texto;
   EXPECT_NE(s.texto.find("está em uso por outra geração (processo 4242 em estacao-2)"), std::string::npos) << s.texto;
   EXPECT_EQ(Conteudo(pasta), std::vector<std::string>{TravaPasta::kNome});
@@ -375,7 +359,7 @@ TEST_F(EntregaTest, LoteComArquivosDeMesmoNomeERecusado) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.argumentos);
-    const Saida s = Programa(c.argumentos + " --pasta " + banco_.saida);
+    const Saida s = RodaPrograma(c.argumentos + " --pasta " + banco_.saida);
     EXPECT_EQ(s.codigo, 1) << s.texto;
     EXPECT_NE(s.texto.find("[Atenção] Estas gerações gravariam o mesmo arquivo na pasta " + banco_.saida), std::string::npos)
         << s.texto;
@@ -392,7 +376,7 @@ TEST_F(EntregaTest, LoteComArquivosDeMesmoNomeERecusado) {
 TEST_F(EntregaTest, LoteParaAntesDeSobrescreverArquivosSoltos) {
   fs::create_directories(banco_.saida + "AM_01338_02_01_2012.ZIP/ocupado");
   const std::string resumo = banco_.pasta + "resumo.json";
-  const Saida s = Programa("--documento 1 --entidade 1 --mes 01,02 --pasta " + banco_.saida + " --resumo " + resumo);
+  const Saida s = RodaPrograma("--documento 1 --entidade 1 --mes 01,02 --pasta " + banco_.saida + " --resumo " + resumo);
   EXPECT_EQ(s.codigo, 4) << s.texto;
   EXPECT_NE(s.texto.find("[Atenção] Os arquivos de AM_01338_02_01_2012 ficaram soltos em " + banco_.saida), std::string::npos)
       << s.texto;

@@ -23,40 +23,25 @@
 #include "db/demo.h"
 #include "generation/zipar.h"
 #include "tests/fixture.h"
+#include "tests/programa.h"
 
 namespace gerador::teste {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Saida {
-  int codigo;
-  std::string texto;  // stdout and stderr together
-};
-
-Saida Roda(const std::string& argumentos, const std::string& ambiente = "") {
-  const std::string cmd = ambiente + " " + GERADOR_PROGRAMA + " " + argumentos + " 2>&1";
-  Saida s{-1, {}};
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return s;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
-  int st = pclose(p);
-  s.codigo = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return s;
-}
+using Saida = SaidaPrograma;
 
 TEST(LinhaComandoTest, SoRodaComOkSemTela) {
   for (const char* arg : {"", "OK", "ok1", "--gerar"}) {
-    Saida s = Roda(arg, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    Saida s = RodaPrograma(arg, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
     EXPECT_EQ(s.codigo, 1) << arg;
     EXPECT_NE(s.texto.find("Este programa só pode ser executado pelo Módulo Contas !"), std::string::npos) << arg;
   }
 }
 
 TEST(LinhaComandoTest, Ajuda) {
-  Saida s = Roda("ok --help");
+  Saida s = RodaPrograma("ok --help");
   EXPECT_EQ(s.codigo, 0);
   EXPECT_NE(s.texto.find("--municipio"), std::string::npos);
   EXPECT_NE(s.texto.find("Código de saída"), std::string::npos);
@@ -69,12 +54,12 @@ TEST(LinhaComandoTest, Ajuda) {
 TEST(LinhaComandoTest, Versao) {
   const std::string esperado = std::string("gerador-csv ") + GERADOR_VERSAO + "\n";
   for (const char* arg : {"--version", "ok --version", "--version --gerar"}) {
-    Saida s = Roda(arg, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=/nonexistent");
+    Saida s = RodaPrograma(arg, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=/nonexistent");
     EXPECT_EQ(s.codigo, 0) << arg;
     EXPECT_EQ(s.texto, esperado) << arg;
   }
   for (const char* arg : {"OK --version", "--versao", "x --version"}) {
-    Saida s = Roda(arg, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    Saida s = RodaPrograma(arg, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
     EXPECT_EQ(s.codigo, 1) << arg;
     EXPECT_NE(s.texto.find("Este programa só pode ser executado pelo Módulo Contas !"), std::string::npos) << arg;
   }
@@ -95,7 +80,7 @@ class LinhaComandoDemoTest : public ::testing::Test {
 
 TEST_F(LinhaComandoDemoTest, GeracaoMensalNaDemo) {
   // A folder without a final separator is the folder itself.
-  Saida s = Roda(Base() + "--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_);
+  Saida s = RodaPrograma(Base() + "--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_);
   ASSERT_EQ(s.codigo, 0) << s.texto;
   EXPECT_NE(s.texto.find("IDE.CSV"), std::string::npos) << s.texto;
   EXPECT_NE(s.texto.find("Arquivo Gerado com Sucesso"), std::string::npos) << s.texto;
@@ -132,7 +117,7 @@ TEST(DemoTest, ConfiguracaoDaDemoNomeiaABaseComCaminhoAbsoluto) {
   // The command line runs on it from another folder.
   const std::string saida = tmp + "saida/";
   fs::create_directories(saida);
-  Saida s = Roda("ok --gerar --ini " + tmp + "demo/tavo.ini --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " +
+  Saida s = RodaPrograma("ok --gerar --ini " + tmp + "demo/tavo.ini --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " +
                  saida);
   EXPECT_EQ(s.codigo, 0) << s.texto;
   EXPECT_TRUE(fs::exists(saida + "AM_01342_02_03_2012.ZIP")) << s.texto;
@@ -148,14 +133,14 @@ TEST_F(LinhaComandoDemoTest, ConfiguracaoDoUsuarioSemIni) {
   const std::string xdg = pasta_ + "xdg";
   const std::string args = "ok --gerar --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_;
 
-  Saida s = Roda(args, "env XDG_CONFIG_HOME=" + xdg + " HOME=/nonexistent");
+  Saida s = RodaPrograma(args, "env XDG_CONFIG_HOME=" + xdg + " HOME=/nonexistent");
   EXPECT_EQ(s.codigo, 2) << s.texto;
   EXPECT_EQ(s.texto, "Arquivo de configuração não encontrado: tavo.ini, procurado em " + programa + " " + xdg +
                          "/gerador-csv/tavo.ini /etc/gerador-csv/tavo.ini\n");
 
   fs::create_directories(xdg + "/gerador-csv");
   fs::copy_file(ini_, xdg + "/gerador-csv/tavo.ini");
-  s = Roda(args, "env XDG_CONFIG_HOME=" + xdg);
+  s = RodaPrograma(args, "env XDG_CONFIG_HOME=" + xdg);
   EXPECT_EQ(s.codigo, 0) << s.texto;
   EXPECT_TRUE(fs::exists(saida_ + "/AM_01342_02_03_2012.ZIP")) << s.texto;
 }
@@ -178,12 +163,12 @@ TEST_F(LinhaComandoDemoTest, CodigosDeSaida) {
       {"--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_ + " --opcao", 1, "Opção desconhecida"},
   };
   for (const auto& c : casos) {
-    Saida s = Roda(Base() + c.args);
+    Saida s = RodaPrograma(Base() + c.args);
     EXPECT_EQ(s.codigo, c.codigo) << c.args << "\n" << s.texto;
     EXPECT_NE(s.texto.find(c.texto), std::string::npos) << c.args << "\n" << s.texto;
   }
   EXPECT_TRUE(fs::is_empty(saida_));
-  Saida s = Roda("ok --gerar --ini " + pasta_ + "nada.ini --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_);
+  Saida s = RodaPrograma("ok --gerar --ini " + pasta_ + "nada.ini --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_);
   EXPECT_EQ(s.codigo, 2);
   EXPECT_NE(s.texto.find("nada.ini"), std::string::npos) << s.texto;
 }
@@ -245,7 +230,7 @@ TEST_F(LinhaComandoDemoTest, FalhasComMensagemECodigoProprios) {
     SCOPED_TRACE(c.nome);
     c.prepara();
     const std::string args = c.args.rfind("--ini", 0) == 0 ? "ok --gerar " + c.args : Base() + c.args;
-    Saida s = Roda(args);
+    Saida s = RodaPrograma(args);
     EXPECT_EQ(s.codigo, c.codigo) << s.texto;
     EXPECT_NE(s.texto.find(c.texto), std::string::npos) << s.texto;
     EXPECT_EQ(s.texto.find("Arquivo: ") != std::string::npos, c.arquivoNomeado) << s.texto;
