@@ -10,8 +10,10 @@ cd "$(dirname "$0")/.."
 tipo=${1:?"uso: scripts/sanitizadores.sh thread|address [argumentos do ctest]"}
 shift
 pasta=build-$tipo
+lancador=()
+command -v ccache > /dev/null && lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$pasta" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGERADOR_BENCH=OFF \
-  -DGERADOR_SANITIZADOR="$tipo" > /dev/null
+  -DGERADOR_SANITIZADOR="$tipo" "${lancador[@]}" > /dev/null
 cmake --build "$pasta" -j2 --target gerador_tests_nucleo gerador_tests_janelas
 supp=$PWD/tests/sanitizadores
 # exitcode: a report fails the test even when the test's own checks passed.
