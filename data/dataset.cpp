@@ -672,8 +672,8 @@ void Dataset::SaveToFile(const std::string& caminho) {
   SalvaPacoteXml(caminho, p);
 }
 
-void Dataset::LoadFromFile(const std::string& caminho) {
-  PacoteDados p = LePacoteXml(caminho);
+void Dataset::LoadFromFile(const std::string& caminho, Procedencia procedencia) {
+  PacoteDados p = LePacoteXml(caminho, procedencia);
   Close();
   campos_ = std::move(p.campos);
   nomesCampos_.clear();

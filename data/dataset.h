@@ -16,6 +16,7 @@
 
 #include "data/campos.h"
 #include "data/filtro.h"
+#include "data/pacote_xml.h"
 
 namespace gerador {
 
@@ -181,8 +182,9 @@ class Dataset {
   // ----- XML data packets
   void SaveToFile(const std::string& caminho);   // throws ErroPacote
   // Replaces fields and rows with those of the file and makes this an in-memory table.
-  // On error (ErroPacote) the dataset is left as it was.
-  void LoadFromFile(const std::string& caminho);
+  // On error (ErroPacote) the dataset is left as it was. A court's table is read as
+  // Procedencia::Externa (see data/pacote_xml.h).
+  void LoadFromFile(const std::string& caminho, Procedencia procedencia = Procedencia::Propria);
 
  private:
   friend class Campo;

@@ -389,7 +389,7 @@ bool Utf8Bem(std::string_view bytes, size_t& multibyte) {
 // The bytes must be text in the encoding the packet declares (Windows-1252 when it names
 // none): a court's table saved in UTF-8 but declared Windows-1252, or the reverse, would
 // otherwise be read as garbled names and saved as such.
-void ConfereCodificacao(std::string_view bytes, const std::string& declarada) {
+void ConfereCodificacao(std::string_view bytes, const std::string& declarada, Procedencia procedencia) {
   const std::string nome = declarada.empty() ? "windows-1252" : declarada;
   size_t multibyte = 0;
   const bool utf8 = Utf8Bem(bytes, multibyte);
@@ -402,16 +402,17 @@ void ConfereCodificacao(std::string_view bytes, const std::string& declarada) {
   bool conhecida = false;
   for (const char* k : k1252) conhecida = conhecida || nome == k;
   if (!conhecida) throw ErroLeitura("codificação não suportada: " + nome);
-  // Five bytes have no character in Windows-1252; and a text whose every byte beyond ASCII
-  // belongs to a UTF-8 sequence is UTF-8 (Windows-1252 text in Portuguese never reads so).
+  // Five bytes have no character in Windows-1252. And a table from outside whose every byte
+  // beyond ASCII belongs to a UTF-8 sequence is UTF-8 (a court's names in Windows-1252 never
+  // read so); the program's own packets may hold such a name as typed, and keep it.
   for (unsigned char c : bytes)
     if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
       throw ErroLeitura("o conteúdo não está na codificação declarada, " + nome);
-  if (utf8 && multibyte > 0)
+  if (procedencia == Procedencia::Externa && utf8 && multibyte > 0)
     throw ErroLeitura("o conteúdo está em UTF-8, mas a codificação declarada é " + nome);
 }
 
-PacoteDados Le(const std::string& bytes) {
+PacoteDados Le(const std::string& bytes, Procedencia procedencia) {
   // The packet's text is Windows-1252 unless it says otherwise; pugixml reads UTF-8, so the
   // bytes are converted first and character references decode straight into UTF-8.
   std::string texto;
@@ -424,7 +425,7 @@ PacoteDados Le(const std::string& bytes) {
     codificacao = pugi::encoding_auto;
   } else {
     const std::string e = CodificacaoDeclarada(bytes);
-    ConfereCodificacao(bytes, e);
+    ConfereCodificacao(bytes, e, procedencia);
     texto = (e == "utf-8" || e == "utf8") ? bytes : Cp1252ParaUtf8(bytes);
   }
 
@@ -558,15 +559,15 @@ std::string EscrevePacoteXmlTexto(const PacoteDados& pacote) {
   return out;
 }
 
-PacoteDados LePacoteXmlTexto(const std::string& bytes, const std::string& origem) {
+PacoteDados LePacoteXmlTexto(const std::string& bytes, const std::string& origem, Procedencia procedencia) {
   try {
-    return Le(bytes);
+    return Le(bytes, procedencia);
   } catch (const ErroLeitura& e) {
     throw ErroPacote("Arquivo XML inválido: " + origem + " (" + e.motivo + ")");
   }
 }
 
-PacoteDados LePacoteXml(const std::string& caminho) {
+PacoteDados LePacoteXml(const std::string& caminho, Procedencia procedencia) {
   std::FILE* f = std::fopen(caminho.c_str(), "rb");
   if (!f) {
     if (errno == ENOENT || errno == ENOTDIR) throw ErroPacote("Arquivo XML não encontrado: " + caminho);
@@ -580,7 +581,7 @@ PacoteDados LePacoteXml(const std::string& caminho) {
   const int erro = errno;
   std::fclose(f);
   if (falhou) throw ErroPacote("Arquivo XML inválido: " + caminho + " (" + MotivoSistema(erro, false) + ")");
-  return LePacoteXmlTexto(bytes, caminho);
+  return LePacoteXmlTexto(bytes, caminho, procedencia);
 }
 
 void SalvaPacoteXml(const std::string& caminho, const PacoteDados& pacote) {

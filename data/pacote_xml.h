@@ -28,12 +28,21 @@ struct PacoteDados {
 // file renamed into place). Throws ErroPacote naming the file when it cannot be written.
 void SalvaPacoteXml(const std::string& caminho, const PacoteDados& pacote);
 
+// Where a packet comes from. Bytes that are not text in the declared encoding (Windows-1252
+// when none is named) are refused whatever the packet. The program's own packets (ERROLOG.XML,
+// the fiscal data files) hold whatever was typed, and a name such as "Ã©" is text like any
+// other. A court's table comes from outside: Windows-1252 text in it whose every byte beyond
+// ASCII also forms UTF-8 is a UTF-8 file declared (or left undeclared) as Windows-1252, and is
+// refused rather than read as garbled names.
+enum class Procedencia { Propria, Externa };
+
 // Reads a packet. Throws ErroPacote naming the file when it is missing, is not XML,
 // has another root, or a FIELD lacks its name or type; nothing is returned then.
-PacoteDados LePacoteXml(const std::string& caminho);
+PacoteDados LePacoteXml(const std::string& caminho, Procedencia procedencia = Procedencia::Propria);
 
 // The same, over text already in memory (`origem` names it in error messages).
-PacoteDados LePacoteXmlTexto(const std::string& bytes, const std::string& origem);
+PacoteDados LePacoteXmlTexto(const std::string& bytes, const std::string& origem,
+                             Procedencia procedencia = Procedencia::Propria);
 std::string EscrevePacoteXmlTexto(const PacoteDados& pacote);
 
 }  // namespace gerador

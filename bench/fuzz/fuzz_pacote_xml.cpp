@@ -27,11 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   PacoteDados lido;
   try {
     lido = LePacoteXmlTexto(escrito, "fuzz-escrito.xml");
-  } catch (const ErroPacote& e) {
-    // Known: Windows-1252 text whose every byte beyond ASCII also forms UTF-8 ("Ã©") is taken
-    // for a UTF-8 file declared Windows-1252 and refused. Anything else is a fault.
-    if (std::string(e.what()).find("o conteúdo está em UTF-8") == std::string::npos) std::abort();
-    return 0;
+  } catch (const ErroPacote&) {
+    std::abort();
   }
   if (lido.campos.size() != p.campos.size() || lido.linhas.size() != p.linhas.size()) std::abort();
   return 0;

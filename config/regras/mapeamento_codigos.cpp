@@ -80,7 +80,7 @@ void PesquisaTce::Carrega(const std::string& nomeArquivo) {
   Cds.SetFiltered(false);
   campoFiltro_ = -1;
   Cds.SetIndexFieldNames("");
-  Cds.LoadFromFile(ArquivoTabelaTce(nomeArquivo));
+  Cds.LoadFromFile(ArquivoTabelaTce(nomeArquivo), Procedencia::Externa);
   Cds.SetIndexFieldNames("CODIGO");
   Cds.First();
 }
@@ -245,7 +245,7 @@ void RegrasCatecImporta::ABRIR_XML() {
   for (const auto& a : arquivos) {
     a.ds->Close();
     a.ds->SetIndexFieldNames("");
-    a.ds->LoadFromFile(ArquivoTabelaTce(a.arquivo));
+    a.ds->LoadFromFile(ArquivoTabelaTce(a.arquivo), Procedencia::Externa);
     a.ds->SetIndexFieldNames(a.indice);
     a.ds->First();
   }

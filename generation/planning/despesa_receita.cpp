@@ -250,7 +250,7 @@ void GeraTxt::IPREC() {
       erro = "TABELA DE RECEITAS DO TCE-MG (MG_Receita.xml) NÃO ENCONTRADA NA PASTA " + pasta + ". ";
     } else {
       try {
-        tabela.LoadFromFile(caminho);
+        tabela.LoadFromFile(caminho, Procedencia::Externa);
         if (!tabela.FindField("CODIGO") || !tabela.FindField("DESCRICAO"))
           erro = "TABELA DE RECEITAS DO TCE-MG (" + caminho + ") SEM OS CAMPOS CODIGO E DESCRICAO. ";
       } catch (const ErroPacote& e) {

@@ -254,6 +254,8 @@ TEST(PacoteXmlLeitura, MalformedPacketsNameTheFile) {
 
 // Bytes that are not text in the declared encoding (Windows-1252 when none is named) are
 // refused with the file's name, never read as garbled names; the right bytes read as they are.
+// Text that reads wholly as UTF-8 under a Windows-1252 declaration is refused in a court's
+// table only: in the program's own packets it is what was typed.
 TEST(PacoteXmlLeitura, BytesOutsideTheDeclaredEncodingAreRefused) {
   auto pacote = [](const std::string& declaracao, const std::string& nome) {
     return "<?xml version=\"1.0\"" + declaracao + " standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
@@ -261,14 +263,18 @@ TEST(PacoteXmlLeitura, BytesOutsideTheDeclaredEncodingAreRefused) {
            "<ROW NOME=\"" + nome + "\"/></ROWDATA></DATAPACKET>";
   };
   const std::string w1252 = " encoding=\"windows-1252\"", utf8 = " encoding=\"UTF-8\"";
+  const Procedencia externa = Procedencia::Externa;
   struct Caso {
     const char* nome;
     std::string bytes;
     const char* lido;    // nullptr: refused
     const char* motivo;  // the reason the message gives
+    Procedencia procedencia = Procedencia::Propria;
   } casos[] = {
-      {"utf8DeclaradoCp1252", pacote(w1252, "SERVI\xC3\x87OS T\xC3\x89" "CNICOS"), nullptr, "UTF-8"},
-      {"utf8SemDeclaracao", pacote("", "CONCESS\xC3\x83O"), nullptr, "UTF-8"},
+      {"utf8DeclaradoCp1252", pacote(w1252, "SERVI\xC3\x87OS T\xC3\x89" "CNICOS"), nullptr, "UTF-8", externa},
+      {"utf8SemDeclaracao", pacote("", "CONCESS\xC3\x83O"), nullptr, "UTF-8", externa},
+      {"propriaComAcentosQueFormamUtf8", pacote(w1252, "JOS\xC3\xA9"), "JOSÃ©", nullptr},
+      {"externaCp1252Certo", pacote(w1252, "SERVI\xC7OS"), "SERVIÇOS", nullptr, externa},
       {"cp1252DeclaradoUtf8", pacote(utf8, "SERVI\xC7OS"), nullptr, "codificação declarada, utf-8"},
       {"byteSemCaractereNoCp1252", pacote(w1252, "A\x81" "B"), nullptr, "codificação declarada"},
       {"codificacaoDesconhecida", pacote(" encoding=\"koi8-r\"", "ABC"), nullptr, "não suportada: koi8-r"},
@@ -280,13 +286,13 @@ TEST(PacoteXmlLeitura, BytesOutsideTheDeclaredEncodingAreRefused) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     if (c.lido) {
-      const PacoteDados p = LePacoteXmlTexto(c.bytes, "/td/MG_Catec.xml");
+      const PacoteDados p = LePacoteXmlTexto(c.bytes, "/td/MG_Catec.xml", c.procedencia);
       ASSERT_EQ(p.linhas.size(), 1u);
       EXPECT_TRUE(p.linhas[0][0] == Valor(c.lido));
       continue;
     }
     try {
-      LePacoteXmlTexto(c.bytes, "/td/MG_Catec.xml");
+      LePacoteXmlTexto(c.bytes, "/td/MG_Catec.xml", c.procedencia);
       ADD_FAILURE() << "accepted";
     } catch (const ErroPacote& e) {
       const std::string m = e.what();
