@@ -321,6 +321,7 @@ struct Execucao {
   std::string naoGerada;       // not run, and why (the batch stopped before it)
   int Codigo() const {
     if (naoGerada.empty()) return CodigoSaida(resultado, naoCompactada);
+    if (resultado == ResultadoExecucao::Cancelada) return 3;
     return resultado == ResultadoExecucao::Erro ? 2 : 1;
   }
   std::string Texto() const { return naoGerada.empty() ? Situacao(resultado, naoCompactada) : naoGerada; }
@@ -587,8 +588,7 @@ bool ConexaoViva(TDM& dm) {
 
 // Every entity × month pair, one run each. Returns -1 when the pairs ran (their outcomes
 // in `execucoes`), otherwise the exit status of a batch that could not start.
-int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Execucao>& execucoes, bool& lote,
-                bool& naoGeradas) {
+int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Execucao>& execucoes, bool& lote) {
   const int conexao = ConectaBase(dm);
   if (conexao >= 0) return conexao;
 
@@ -610,26 +610,27 @@ int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Exe
   std::string conexaoPerdida;  // why the remaining pairs cannot run
   for (const auto& entidade : entidades) {
     for (const auto& mes : en.meses) {
+      // A pair the batch does not run is still listed, with why, so that the summary and its
+      // JSON name every pair asked for.
+      auto naoGerada = [&](ResultadoExecucao resultado, const std::string& motivo) {
+        Execucao e;
+        e.entidade = entidade;
+        e.mes = mes;
+        e.resultado = resultado;
+        e.naoGerada = motivo;
+        execucoes.push_back(e);
+      };
       if (g_interrompido) {
-        naoGeradas = true;
-        break;
+        naoGerada(ResultadoExecucao::Cancelada, "não gerada: geração cancelada");
+        continue;
       }
       if (!soltos.empty()) {
         // Its files would overwrite the loose ones in the same folder: not run.
-        Execucao e;
-        e.entidade = entidade;
-        e.mes = mes;
-        e.naoGerada = "não gerada: arquivos de " + soltos + " soltos na pasta";
-        execucoes.push_back(e);
+        naoGerada(ResultadoExecucao::Recusada, "não gerada: arquivos de " + soltos + " soltos na pasta");
         continue;
       }
       if (!conexaoPerdida.empty()) {
-        Execucao e;
-        e.entidade = entidade;
-        e.mes = mes;
-        e.resultado = ResultadoExecucao::Erro;
-        e.naoGerada = "erro: " + conexaoPerdida;
-        execucoes.push_back(e);
+        naoGerada(ResultadoExecucao::Erro, "erro: " + conexaoPerdida);
         continue;
       }
       execucoes.push_back(ExecutaPar(en, dm, terminal, entidade, mes, lote));
@@ -663,12 +664,11 @@ int ExecutaLote(const Entradas& en, TDM& dm, Terminal& terminal, std::vector<Exe
 
 // The end of the command: the summary, its JSON file, and the exit status (the worst
 // pair's).
-int Conclui(const Entradas& en, const std::vector<Execucao>& execucoes, bool lote, bool naoGeradas) {
+int Conclui(const Entradas& en, const std::vector<Execucao>& execucoes, bool lote) {
+  // The status says what the runs did: a signal after the last one changes nothing, one
+  // that left pairs out made them cancelled.
   int codigo = 0;
   for (const auto& e : execucoes) codigo = std::max(codigo, e.Codigo());
-  // The status says what the runs did: a signal after the last one changes nothing, one
-  // that left pairs out is a cancel.
-  if (naoGeradas) codigo = std::max(codigo, 3);
 
   if (lote) ImprimeResumo(execucoes);
   if (!en.o.resumo.empty() && !GravaResumo(en.o.resumo, execucoes, codigo)) {
@@ -695,10 +695,9 @@ int ExecutaLinhaComando(int argc, char** argv) {
   EscutaSinais escuta(AoSinal);
   std::vector<Execucao> execucoes;
   bool lote = false;
-  bool naoGeradas = false;  // pairs the batch left out because of a signal
-  const int lido = ExecutaLote(en, dm, terminal, execucoes, lote, naoGeradas);
+  const int lido = ExecutaLote(en, dm, terminal, execucoes, lote);
   if (lido >= 0) return lido;
-  return Conclui(en, execucoes, lote, naoGeradas);
+  return Conclui(en, execucoes, lote);
 }
 
 }  // namespace gerador

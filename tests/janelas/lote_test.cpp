@@ -175,9 +175,15 @@ TEST_F(LoteTest, CtrlCNaSegundaGeracaoGuardaAPrimeiraEParaOLote) {
     EXPECT_EQ(nome.find("_03_2012"), std::string::npos) << nome;
     EXPECT_EQ(nome.find(".parcial"), std::string::npos) << nome;
   }
+  // The month the signal left out is listed too, so that the batch never reads shorter
+  // than asked.
   const QJsonArray execucoes = LeJson(saida_ + "resumo.json")["execucoes"].toArray();
-  ASSERT_EQ(execucoes.size(), 2);
+  ASSERT_EQ(execucoes.size(), 3);
   EXPECT_EQ(execucoes[1].toObject()["situacao"].toString().toStdString(), "cancelada");
+  EXPECT_EQ(execucoes[2].toObject()["mes"].toString().toStdString(), "03");
+  EXPECT_EQ(execucoes[2].toObject()["situacao"].toString().toStdString(), "não gerada: geração cancelada");
+  EXPECT_EQ(execucoes[2].toObject()["codigo"].toInt(), 3);
+  EXPECT_NE(saida.find("não gerada: geração cancelada"), std::string::npos) << saida;  // the printed summary
 }
 
 TEST_F(LoteTest, EntradasDoLote) {
