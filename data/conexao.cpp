@@ -336,6 +336,11 @@ struct Conexao::Impl {
       if (!p.papel.empty() && !criar) dpb->insertString(&s, isc_dpb_sql_role_name, p.papel.c_str());
       dpb->insertString(&s, isc_dpb_lc_ctype, "WIN1252");
       dpb->insertInt(&s, isc_dpb_sql_dialect, 3);
+      // A server that takes the connection and never answers holds the attach for the
+      // client's own limit (three minutes), and nothing interrupts an attach under way, not
+      // even Ctrl-C or Cancelar. Bounded here: a server answers this first exchange in a
+      // fraction of a second; the limit covers only the connection, not statements.
+      dpb->insertInt(&s, isc_dpb_connect_timeout, kEsperaConexaoSegundos);
       if (criar) {
         dpb->insertString(&s, isc_dpb_set_db_charset, "WIN1252");
         dpb->insertInt(&s, isc_dpb_page_size, 8192);

@@ -40,6 +40,10 @@ class ErroBiblioteca : public std::runtime_error {
   bool ausente_;
 };
 
+// How long a server may take to answer a new connection before it is given up as
+// unreachable (the statements that follow have no such limit).
+constexpr int kEsperaConexaoSegundos = 10;
+
 struct ParametrosConexao {
   std::string banco;       // file path, or host:path
   std::string usuario;

@@ -27,4 +27,18 @@ export UBSAN_OPTIONS="suppressions=$supp/ubsan.supp print_stacktrace=1 halt_on_e
 . scripts/firebird-servidor.sh
 fb_inicia
 export QT_QPA_PLATFORM=offscreen
+if [ "$tipo" = address ] && [ $# -eq 0 ]; then
+  # The tests that run the program itself as a child process: in that child LeakSanitizer's
+  # check at exit stops on this machine with "Tracer caught signal 11 ... LeakSanitizer has
+  # encountered a fatal error" (a race of its thread-stopping tracer with the threads still
+  # ending at exit; slowed down by verbosity=1 it passes), and the child's output, which the
+  # tests read, carries that text. They run in a second pass without the leak check; every
+  # other test runs with it.
+  filhos='LinhaComando|Lote|Conferencia|Entrega'
+  status=0
+  ctest --test-dir "$pasta" --output-on-failure -j2 -E "$filhos" || status=$?
+  ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+    ctest --test-dir "$pasta" --output-on-failure -j2 -R "$filhos" || status=$?
+  exit $status
+fi
 ctest --test-dir "$pasta" --output-on-failure -j2 "$@"

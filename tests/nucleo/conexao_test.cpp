@@ -28,6 +28,21 @@ INSERT INTO NUMEROS (X, T) VALUES (3, 'três');
 INSERT INTO NUMEROS (X, T) VALUES (4, 'quatro');
 )SQL";
 
+// Under AddressSanitizer freed blocks wait in its quarantine (hundreds of megabytes) before
+// they are reused, so the process's pages say nothing of what was kept; LeakSanitizer checks
+// that build instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapMensuravel = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kHeapMensuravel = false;
+#else
+constexpr bool kHeapMensuravel = true;
+#endif
+#else
+constexpr bool kHeapMensuravel = true;
+#endif
+
 // Pages of data the process holds (the heap and the client library's own memory pools).
 size_t Heap() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -71,7 +86,7 @@ TEST(ConexaoFalhasTest, ConsultasQueFalhamNaoAcumulamInstrucoes) {
     const size_t paginas = Heap();
     for (int i = 0; i < 500; ++i) falha();
     // A cursor and its metadata left behind per failure came to some 100 pages here.
-    EXPECT_LT(Heap(), paginas + 32);
+    if (kHeapMensuravel) EXPECT_LT(Heap(), paginas + 32);
     EXPECT_EQ(Instrucoes(c), antes);
     EXPECT_EQ(c.Consulta("select count(*) from numeros").linhas.at(0).at(0).Inteiro(), 4);
     if (explicita) c.Confirma();

@@ -268,7 +268,22 @@ class ServidorMudo {
   int fd_ = -1, cliente_ = -1, porta_ = 0;
 };
 
-// Ctrl-C or SIGTERM while the program waits for the database: a cancel (exit 3), at once,
+// A server that takes the connection and never answers: the program gives it up with its
+// message (exit 2) instead of waiting for the client library's three minutes.
+TEST_F(LinhaComandoDemoTest, ServidorQueNaoRespondeEDadoComoInacessivel) {
+  ServidorMudo servidor;
+  const std::string ini = pasta_ + "mudo.ini";
+  GravaArquivo(ini, "[TAVO]\r\nAno=2012\r\nServidor=127.0.0.1/" + std::to_string(servidor.Porta()) +
+                        "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/dados/\r\nDiretorio_Servidor=" + pasta_ + "\r\n");
+  Saida s = RodaPrograma("ok --gerar --ini " + ini + " --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " +
+                         saida_);
+  EXPECT_EQ(s.codigo, 2) << s.texto;
+  EXPECT_NE(s.texto.find("Não foi possível efetuar a conexão com a base de dados"), std::string::npos) << s.texto;
+  EXPECT_TRUE(fs::is_empty(saida_));
+}
+
+// Ctrl-C or SIGTERM while the program waits for the database: a cancel (exit 3), once the
+// attach under way gives up (kEsperaConexaoSegundos at most),
 // with nothing written.
 TEST_F(LinhaComandoDemoTest, SinaisDuranteAConexaoCancelam) {
   for (int sinal : {SIGINT, SIGTERM}) {
