@@ -59,7 +59,7 @@ const char* const kConsultaOrdens =
     ") g) q order by primeira, linha";
 
 // Payment documents of the month's orders, one row per document (of one order and day in
-// the order of their kind and number).
+// the order of their kind and number). {chaves}: the orders of a batch (FilhosEmLotes).
 const char* const kConsultaDocumentos =
     "select '12' as tiporegistro2, rp.ORDPG as codreduzidoop2, case when rp.TIPODOCFINAN = 2 then '01' "
     "when rp.TIPODOCFINAN = 6 then '02' when rp.TIPODOCFINAN = 5 then '03' ELSE '99' end as "
@@ -67,11 +67,13 @@ const char* const kConsultaDocumentos =
     "contacorrente, rp.DTLAN as dtemissao, sum(rp.VALOR) as vldocumento from RATEIO_PAGAMENTO rp left "
     "join descon dc on (dc.conta=rp.conta) left join ordpag op on (op.ORDPG=rp.ORDPG) where rp.valor>0 "
     "and op.comp='S' and rp.empresa = {entidade} and extract (month from rp.dtlan)= {mes} and extract "
-    "(year from rp.dtlan)= (select mexer from cadcli) and rp.valor>0 group by 1,2,3,4,5,6,7,8 ORDER by "
-    "2,8,3,4";
+    "(year from rp.dtlan)= (select mexer from cadcli) and rp.valor>0 and rp.ORDPG in ({chaves}) "
+    "group by 1,2,3,4,5,6,7,8 ORDER by 2,8,3,4";
 
 // Retentions per order: each retained amount of a step the order pays, summed once
 // whatever the number of shares the step was paid in; an order's in the order of their kind.
+// The orders of a batch are named both where the steps are found and where the orders pay
+// them, so that Firebird reaches both by the order's key.
 const char* const kConsultaRetencoes =
     "select '13' as tiporegistro3, so.ordpg as codreduzido3, case when rd.EXTRA = 'S' and rd.SUBTIPO_TCE "
     "='0001' then '0001' when rd.cod_tce like '7%' or (rd.EXTRA = 'S' and rd.SUBTIPO_TCE ='0002') then "
@@ -86,21 +88,29 @@ const char* const kConsultaRetencoes =
     // the steps the month's orders paid, each once
     "inner join (select distinct rp.ordpg, rp.pkemp, rp.numsub from RATEIO_PAGAMENTO rp where rp.valor>0 "
     "and rp.empresa= {entidade} and extract (month FROM rp.DTLAN) = {mes} and extract (year from "
-    "rp.dtlan)=(select mexer from cadcli)) pg on (pg.ordpg=so.ORDPG and pg.pkemp=so.PKEMP and "
+    "rp.dtlan)=(select mexer from cadcli) and rp.ordpg in ({chaves})) pg on (pg.ordpg=so.ORDPG and pg.pkemp=so.PKEMP and "
     "pg.numsub=so.NUMSUB) left join despes dp on (dp.pkemp=ds.pkemp) left join "
     "DESDIS dd on (dp.ficha=dd.ficha) left join recdis rd on (rd.ficha=ds.ficha) where ds.valor>0 and "
-    "ds.comp='S' group by 1,2,3,4 order by 2,3";
+    "ds.comp='S' and so.ordpg in ({chaves}) group by 1,2,3,4 order by 2,3";
 
-// Values advanced in the payroll, per order.
+// Values advanced in the payroll, per order, an order's in the order they were recorded.
+// The WHERE clause needs the step, its commitment and allocation and the order, so that
+// outer joins give the rows inner joins would; they are outer joins all the same, so that
+// Firebird goes from the batch's orders to their steps and amounts by key in this order (as
+// inner joins it starts from the allocations and reads every commitment of the year for
+// each batch).
 const char* const kConsultaAntecipados =
     "SELECT '14' as tiporegistro4, so.ORDPG as codreduzidoop4, rd.SUBTIPO3_TCE as tipovlantecipado, "
-    "rd.DESC_SUBTIPO3_TCE as descricaovlantecipado, dc.valor as vlantecipado from descsub dc left join "
-    "dessub ds on (dc.pkemp=ds.pkemp and dc.numsub=ds.NUMSUB) left join despes dp on (dp.pkemp=ds.PKEMP) "
-    "left join desdis dd on (dd.ficha=dp.ficha) left join subord SO on (so.pkemp=ds.pkemp and "
-    "so.NUMSUB=ds.NUMSUB) left join ordpag op on (op.ORDPG=so.ORDPG) left join recdis rd on "
-    "(rd.ficha=dc.ficha) left join rectab rt on (rt.CODRE=rd.CODRE) where ds.vadem>0 and op.comp='S' and "
-    "dp.catec like '3.1.%' and dd.EMPRESA = {entidade} and EXTRACT (MONTH from ds.DATAE)= {mes} and "
-    "EXTRACT (year from ds.datae)=(select mexer from cadcli) order by 2";
+    "rd.DESC_SUBTIPO3_TCE as descricaovlantecipado, dc.valor as vlantecipado from subord so "
+    "left join ordpag op on (op.ORDPG=so.ORDPG) "
+    "left join dessub ds on (ds.pkemp=so.pkemp and ds.NUMSUB=so.NUMSUB) "
+    "left join despes dp on (dp.pkemp=ds.PKEMP) left join desdis dd on (dd.ficha=dp.ficha) "
+    "left join descsub dc on (dc.pkemp=ds.pkemp and dc.numsub=ds.NUMSUB) "
+    "left join recdis rd on (rd.ficha=dc.ficha) left join rectab rt on (rt.CODRE=rd.CODRE) "
+    "where so.ORDPG in ({chaves}) and ds.vadem>0 and op.comp='S' and dp.catec like '3.1.%' and "
+    "dd.EMPRESA = {entidade} and EXTRACT (MONTH from ds.DATAE)= {mes} and "
+    "EXTRACT (year from ds.datae)=(select mexer from cadcli) and dc.pkemp is not null "
+    "order by 2, dc.rdb$db_key";
 
 // A query text with the entity and the month written in.
 std::string Preenche(std::string texto, const std::string& entidade, const std::string& mes) {
@@ -122,12 +132,14 @@ void GeraTxt::AMOPS() {
 
   Dataset& ops = DM.cds_aux;
   ops.SetCommandText(Preenche(kConsultaOrdens, entidade, mesReferencia));
+  // The children of the orders read a page of orders at a time, as the orders are.
   Dataset& documentos = DM.cds_aux2;
-  documentos.SetCommandText(Preenche(kConsultaDocumentos, entidade, mesReferencia));
   Dataset& retencoes = DM.cds_aux3;
-  retencoes.SetCommandText(Preenche(kConsultaRetencoes, entidade, mesReferencia));
   Dataset& antecipados = DM.cds_aux4;
-  antecipados.SetCommandText(Preenche(kConsultaAntecipados, entidade, mesReferencia));
+  FilhosEmLotes filhos(ops, "CODREDUZIDOOP");
+  filhos.Adiciona(documentos, Preenche(kConsultaDocumentos, entidade, mesReferencia));
+  filhos.Adiciona(retencoes, Preenche(kConsultaRetencoes, entidade, mesReferencia));
+  filhos.Adiciona(antecipados, Preenche(kConsultaAntecipados, entidade, mesReferencia));
 
   const std::string dicaCredor =
       Dica("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO. \rENTIDADE:  ", cliente.nome);
@@ -229,7 +241,9 @@ void GeraTxt::AMOPS() {
   };
 
   // The payment documents of the order, then its retentions, then its advanced values.
-  auto escreveFilhos = [&](const std::string& chave, const std::string& nroop, const std::string& nroempenho) {
+  auto escreveFilhos = [&](int64_t ordem, const std::string& nroop, const std::string& nroempenho) {
+    filhos.Prepara(ordem);
+    const std::string chave = std::to_string(ordem);
     FiltraFilhos(documentos, "codreduzidoop2", chave);
     for (; !documentos.Eof(); documentos.Next()) {
       if (Cancelado()) return;
@@ -271,7 +285,7 @@ void GeraTxt::AMOPS() {
   while (!ops.Eof()) {
     if (Cancelado()) return;
     const std::string chave = texto("CODREDUZIDOOP");
-    const std::string codigo = std::to_string(co("CODREDUZIDOOP").AsInteger());
+    const int64_t codigo = co("CODREDUZIDOOP").AsInteger();
     const std::string nroop = texto("nroop");
     const std::string nroempenho = texto("nroempenho");
     std::vector<Fonte> fontes;
