@@ -11,6 +11,9 @@
 //                                   default) in a temporary folder and prints the table
 //   bench_mensal --mede FOLDER [N]  measures one municipality built by constroi_municipio (best
 //                                   of N runs, 3 by default)
+//   bench_mensal --piso-de-memoria FOLDER
+//                                   the peak memory of Firebird alone running the statements
+//                                   that --mede captured in FOLDER
 //   bench_mensal --compara N1 OUT1 N2 OUT2
 //                                   the table of two saved outputs of --mede, of N1 and N2
 //                                   commitments
@@ -361,6 +364,44 @@ int Mede(const std::string& pastaBase, int vezes) {
   return 0;
 }
 
+// The memory floor: a process that only attaches to the municipality's database and runs,
+// through the raw client API, every statement the run ran (FOLDER/consultas.sql, written by
+// --mede), twice. Prints the peak memory after attaching and at the end: what the embedded
+// engine itself (its page cache, its sorts, the libraries) holds for this run's statements.
+int PisoDeMemoria(const std::string& pastaBase) {
+  std::string pasta = pastaBase;
+  if (pasta.back() != '/') pasta += '/';
+  Configuracao::DefineArquivo(pasta + "tavo.ini");
+  std::ifstream f(pasta + "consultas.sql");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  if (!f) throw std::runtime_error("sem " + pasta + "consultas.sql: meça com --mede antes");
+  const std::string texto = ss.str();
+  std::vector<std::string> sqls;
+  // "-- FILE\n" then the statement, ending with ";\n" before the next header or the end.
+  for (size_t p = texto.find("-- "); p != std::string::npos;) {
+    const size_t ini = texto.find('\n', p) + 1;
+    size_t fim = texto.find(";\n-- ", ini);
+    const size_t proximo = fim == std::string::npos ? std::string::npos : fim + 2;
+    if (fim == std::string::npos) fim = texto.rfind(';');
+    sqls.push_back(texto.substr(ini, fim - ini));
+    p = proximo;
+  }
+  rusage r{};
+  Piso piso(pasta + "ARQ2012/TAVO2012.FDB");
+  getrusage(RUSAGE_SELF, &r);
+  const long inicio = r.ru_maxrss;
+  for (int vez = 0; vez < 2; ++vez)
+    for (const auto& sql : sqls) {
+      long n = 0;
+      piso.Executa(sql, n);
+    }
+  getrusage(RUSAGE_SELF, &r);
+  std::printf("%zu statements; peak memory: %s MB attached, %s MB after running them twice\n", sqls.size(),
+              Fixo(inicio / 1024.0, 1).c_str(), Fixo(r.ru_maxrss / 1024.0, 1).c_str());
+  return 0;
+}
+
 std::string Saida(const std::string& comando) {
   std::string out;
   FILE* p = popen(comando.c_str(), "r");
@@ -523,6 +564,8 @@ int main(int argc, char** argv) {
   try {
     if (argc >= 3 && std::string(argv[1]) == "--mede")
       rc = Mede(argv[2], argc >= 4 ? std::stoi(argv[3]) : 3);
+    else if (argc >= 3 && std::string(argv[1]) == "--piso-de-memoria")
+      rc = PisoDeMemoria(argv[2]);
     else if (argc >= 6 && std::string(argv[1]) == "--compara")
       rc = Compara(std::stoi(argv[2]), argv[3], std::stoi(argv[4]), argv[5]);
     else
