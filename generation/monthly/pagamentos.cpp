@@ -67,13 +67,14 @@ const char* const kConsultaDocumentos =
     "contacorrente, rp.DTLAN as dtemissao, sum(rp.VALOR) as vldocumento from RATEIO_PAGAMENTO rp left "
     "join descon dc on (dc.conta=rp.conta) left join ordpag op on (op.ORDPG=rp.ORDPG) where rp.valor>0 "
     "and op.comp='S' and rp.empresa = {entidade} and extract (month from rp.dtlan)= {mes} and extract "
-    "(year from rp.dtlan)= (select mexer from cadcli) and rp.valor>0 and rp.ORDPG in ({chaves}) "
+    "(year from rp.dtlan)= (select mexer from cadcli) and rp.valor>0 and {chaves} "
     "group by 1,2,3,4,5,6,7,8 ORDER by 2,8,3,4";
 
 // Retentions per order: each retained amount of a step the order pays, summed once
 // whatever the number of shares the step was paid in; an order's in the order of their kind.
-// The orders of a batch are named both where the steps are found and where the orders pay
-// them, so that Firebird reaches both by the order's key.
+// The steps of the orders of a batch are found by the order's key, and from them the steps'
+// retentions by the step's (the list once: named again on the orders' steps, Firebird would
+// look each key of it up again for every step).
 const char* const kConsultaRetencoes =
     "select '13' as tiporegistro3, so.ordpg as codreduzido3, case when rd.EXTRA = 'S' and rd.SUBTIPO_TCE "
     "='0001' then '0001' when rd.cod_tce like '7%' or (rd.EXTRA = 'S' and rd.SUBTIPO_TCE ='0002') then "
@@ -88,12 +89,12 @@ const char* const kConsultaRetencoes =
     // the steps the month's orders paid, each once
     "inner join (select distinct rp.ordpg, rp.pkemp, rp.numsub from RATEIO_PAGAMENTO rp where rp.valor>0 "
     "and rp.empresa= {entidade} and extract (month FROM rp.DTLAN) = {mes} and extract (year from "
-    "rp.dtlan)=(select mexer from cadcli) and rp.ordpg in ({chaves})) pg on (pg.ordpg=so.ORDPG and pg.pkemp=so.PKEMP and "
+    "rp.dtlan)=(select mexer from cadcli) and {chaves}) pg on (pg.ordpg=so.ORDPG and pg.pkemp=so.PKEMP and "
     "pg.numsub=so.NUMSUB) left join despes dp on (dp.pkemp=ds.pkemp) left join "
     "DESDIS dd on (dp.ficha=dd.ficha) left join recdis rd on (rd.ficha=ds.ficha) where ds.valor>0 and "
-    "ds.comp='S' and so.ordpg in ({chaves}) group by 1,2,3,4 order by 2,3";
+    "ds.comp='S' group by 1,2,3,4 order by 2,3";
 
-// Values advanced in the payroll, per order, an order's in the order they were recorded.
+// Values advanced in the payroll, per order, an order's latest recorded first.
 // The WHERE clause needs the step, its commitment and allocation and the order, so that
 // outer joins give the rows inner joins would; they are outer joins all the same, so that
 // Firebird goes from the batch's orders to their steps and amounts by key in this order (as
@@ -107,10 +108,10 @@ const char* const kConsultaAntecipados =
     "left join despes dp on (dp.pkemp=ds.PKEMP) left join desdis dd on (dd.ficha=dp.ficha) "
     "left join descsub dc on (dc.pkemp=ds.pkemp and dc.numsub=ds.NUMSUB) "
     "left join recdis rd on (rd.ficha=dc.ficha) left join rectab rt on (rt.CODRE=rd.CODRE) "
-    "where so.ORDPG in ({chaves}) and ds.vadem>0 and op.comp='S' and dp.catec like '3.1.%' and "
+    "where {chaves} and ds.vadem>0 and op.comp='S' and dp.catec like '3.1.%' and "
     "dd.EMPRESA = {entidade} and EXTRACT (MONTH from ds.DATAE)= {mes} and "
     "EXTRACT (year from ds.datae)=(select mexer from cadcli) and dc.pkemp is not null "
-    "order by 2, dc.rdb$db_key";
+    "order by 2, dc.rdb$db_key desc";
 
 // A query text with the entity and the month written in.
 std::string Preenche(std::string texto, const std::string& entidade, const std::string& mes) {
@@ -137,9 +138,9 @@ void GeraTxt::AMOPS() {
   Dataset& retencoes = DM.cds_aux3;
   Dataset& antecipados = DM.cds_aux4;
   FilhosEmLotes filhos(ops, "CODREDUZIDOOP");
-  filhos.Adiciona(documentos, Preenche(kConsultaDocumentos, entidade, mesReferencia));
-  filhos.Adiciona(retencoes, Preenche(kConsultaRetencoes, entidade, mesReferencia));
-  filhos.Adiciona(antecipados, Preenche(kConsultaAntecipados, entidade, mesReferencia));
+  filhos.Adiciona(documentos, Preenche(kConsultaDocumentos, entidade, mesReferencia), "rp.ORDPG");
+  filhos.Adiciona(retencoes, Preenche(kConsultaRetencoes, entidade, mesReferencia), "rp.ORDPG");
+  filhos.Adiciona(antecipados, Preenche(kConsultaAntecipados, entidade, mesReferencia), "so.ORDPG");
 
   const std::string dicaCredor =
       Dica("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO. \rENTIDADE:  ", cliente.nome);

@@ -311,10 +311,11 @@ TEST_F(PagamentosTest, CancelarDepoisDaPrimeiraOrdem) {
 }
 
 // More orders than a page of the orders' query holds (1,000 rows), so that their payment
-// documents and retentions are read in several batches: commitment c (1 to 1,101) is paid
-// by order 3000 - c up to c = 1,000, whose order 2,000 also pays commitment 1,001 (its rows
-// are the 1,000th and the 1,001st, one on each page), and by order 3001 - c after it. The
-// orders' keys fall as the commitments rise, so no batch is a range of keys.
+// documents and retentions are read in several batches: commitment c (1 to 1,101) is paid by
+// order 4000 - 2c up to c = 500 (keys apart, a list), by order 3500 - c after it (consecutive
+// keys, a range), whose order 2,500 of commitment 1,000 also pays commitment 1,001 (its rows
+// are the 1,000th and the 1,001st, one on each page). The orders' keys fall as the
+// commitments rise.
 const char* const kOrdensDeVariasPaginas = R"SQL(
 UPDATE TABEMPRESA SET NOME_TESOU = 'RUI; TESOUREIRO', CPF_TESOU = '999.888.777-66' WHERE EMPRESA = 1;
 UPDATE TABCATEC SET CATEC = '3.3.90.30.01' WHERE ELEMENTO = '30' AND DESDOBRO = '01';
@@ -327,7 +328,7 @@ EXECUTE BLOCK AS
 BEGIN
   WHILE (c <= 1101) DO
   BEGIN
-    k = CASE WHEN c <= 1001 THEN 3000 - MINVALUE(c, 1000) ELSE 3001 - c END;
+    k = CASE WHEN c <= 500 THEN 4000 - 2 * c WHEN c = 1001 THEN 2500 ELSE 3500 - c END;
     INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CATEC, VADEM, PRODU, CODIF)
       VALUES (:c, :c, '2012-03-05', 'OR', 10, '3', '3', '90', '30', '01', '3.3.90.30.01', 10, 'P', 1);
     INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (:c, 1, '2012-03-10', 10);
@@ -367,9 +368,10 @@ TEST_F(PagamentosDeVariasPaginasTest, CadaOrdemComSeusDocumentosERetencoesEmQual
            "\r\n13;" + chave + ";0001; ;" + std::to_string(100 * empenhos.size()) + "\r\n";
   };
   std::string esperado;
-  for (int c = 1; c < 1000; ++c) esperado += ordem(3000 - c, {c});
-  esperado += ordem(2000, {1000, 1001});
-  for (int c = 1002; c <= 1101; ++c) esperado += ordem(3001 - c, {c});
+  for (int c = 1; c <= 500; ++c) esperado += ordem(4000 - 2 * c, {c});
+  for (int c = 501; c < 1000; ++c) esperado += ordem(3500 - c, {c});
+  esperado += ordem(2500, {1000, 1001});
+  for (int c = 1002; c <= 1101; ++c) esperado += ordem(3500 - c, {c});
   EXPECT_EQ(Arquivo("OPS.CSV"), Cp(esperado));
   EXPECT_TRUE(Log("OPS").empty());
   EXPECT_EQ(Status("OPS.CSV").linhas, "4401");
