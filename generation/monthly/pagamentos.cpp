@@ -94,24 +94,18 @@ const char* const kConsultaRetencoes =
     "DESDIS dd on (dp.ficha=dd.ficha) left join recdis rd on (rd.ficha=ds.ficha) where ds.valor>0 and "
     "ds.comp='S' group by 1,2,3,4 order by 2,3";
 
-// Values advanced in the payroll, per order, an order's latest recorded first.
-// The WHERE clause needs the step, its commitment and allocation and the order, so that
-// outer joins give the rows inner joins would; they are outer joins all the same, so that
-// Firebird goes from the batch's orders to their steps and amounts by key in this order (as
-// inner joins it starts from the allocations and reads every commitment of the year for
-// each batch).
+// Values advanced in the payroll, per order: about a tenth of the rows of the children, read
+// whole. Their query orders them by the order alone, and an order's advances come as
+// Firebird's sort gives them for equal keys; read in batches, that order changes.
 const char* const kConsultaAntecipados =
     "SELECT '14' as tiporegistro4, so.ORDPG as codreduzidoop4, rd.SUBTIPO3_TCE as tipovlantecipado, "
-    "rd.DESC_SUBTIPO3_TCE as descricaovlantecipado, dc.valor as vlantecipado from subord so "
-    "left join ordpag op on (op.ORDPG=so.ORDPG) "
-    "left join dessub ds on (ds.pkemp=so.pkemp and ds.NUMSUB=so.NUMSUB) "
-    "left join despes dp on (dp.pkemp=ds.PKEMP) left join desdis dd on (dd.ficha=dp.ficha) "
-    "left join descsub dc on (dc.pkemp=ds.pkemp and dc.numsub=ds.NUMSUB) "
-    "left join recdis rd on (rd.ficha=dc.ficha) left join rectab rt on (rt.CODRE=rd.CODRE) "
-    "where {chaves} and ds.vadem>0 and op.comp='S' and dp.catec like '3.1.%' and "
-    "dd.EMPRESA = {entidade} and EXTRACT (MONTH from ds.DATAE)= {mes} and "
-    "EXTRACT (year from ds.datae)=(select mexer from cadcli) and dc.pkemp is not null "
-    "order by 2, dc.rdb$db_key desc";
+    "rd.DESC_SUBTIPO3_TCE as descricaovlantecipado, dc.valor as vlantecipado from descsub dc left join "
+    "dessub ds on (dc.pkemp=ds.pkemp and dc.numsub=ds.NUMSUB) left join despes dp on (dp.pkemp=ds.PKEMP) "
+    "left join desdis dd on (dd.ficha=dp.ficha) left join subord SO on (so.pkemp=ds.pkemp and "
+    "so.NUMSUB=ds.NUMSUB) left join ordpag op on (op.ORDPG=so.ORDPG) left join recdis rd on "
+    "(rd.ficha=dc.ficha) left join rectab rt on (rt.CODRE=rd.CODRE) where ds.vadem>0 and op.comp='S' and "
+    "dp.catec like '3.1.%' and dd.EMPRESA = {entidade} and EXTRACT (MONTH from ds.DATAE)= {mes} and "
+    "EXTRACT (year from ds.datae)=(select mexer from cadcli) order by 2";
 
 // A query text with the entity and the month written in.
 std::string Preenche(std::string texto, const std::string& entidade, const std::string& mes) {
@@ -133,14 +127,15 @@ void GeraTxt::AMOPS() {
 
   Dataset& ops = DM.cds_aux;
   ops.SetCommandText(Preenche(kConsultaOrdens, entidade, mesReferencia));
-  // The children of the orders read a page of orders at a time, as the orders are.
+  // The documents and retentions of the orders read a page of orders at a time, as the
+  // orders are.
   Dataset& documentos = DM.cds_aux2;
   Dataset& retencoes = DM.cds_aux3;
   Dataset& antecipados = DM.cds_aux4;
   FilhosEmLotes filhos(ops, "CODREDUZIDOOP");
   filhos.Adiciona(documentos, Preenche(kConsultaDocumentos, entidade, mesReferencia), "rp.ORDPG");
   filhos.Adiciona(retencoes, Preenche(kConsultaRetencoes, entidade, mesReferencia), "rp.ORDPG");
-  filhos.Adiciona(antecipados, Preenche(kConsultaAntecipados, entidade, mesReferencia), "so.ORDPG");
+  antecipados.SetCommandText(Preenche(kConsultaAntecipados, entidade, mesReferencia));
 
   const std::string dicaCredor =
       Dica("VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO. \rENTIDADE:  ", cliente.nome);
