@@ -94,8 +94,8 @@ const char* const kConsultaRetencoes =
     "DESDIS dd on (dp.ficha=dd.ficha) left join recdis rd on (rd.ficha=ds.ficha) where ds.valor>0 and "
     "ds.comp='S' group by 1,2,3,4 order by 2,3";
 
-// Values advanced in the payroll, per order: about a tenth of the rows of the children, read
-// whole. Their query orders them by the order alone, and an order's advances come as
+// Values advanced in the payroll, per order: fewer than a fifth of the rows of the children,
+// read whole. Their query orders them by the order alone, and an order's advances come as
 // Firebird's sort gives them for equal keys; read in batches, that order changes.
 const char* const kConsultaAntecipados =
     "SELECT '14' as tiporegistro4, so.ORDPG as codreduzidoop4, rd.SUBTIPO3_TCE as tipovlantecipado, "
