@@ -1,6 +1,7 @@
-// What the CSV writer's flush costs: OPS.CSV's 273,000 lines at 60,000 commitments written
-// with a flush after each line (a system call per line, as GeraTxt writes them) and buffered
-// with one flush at the close. Best of three each.
+// What a flush per line would cost the CSV writer: OPS.CSV's 273,000 lines at 60,000
+// commitments written with a flush after each line (a system call per line) and buffered with
+// one flush at the close. GeraTxt writes between the two: once per row of a file's main query
+// (when the runner is asked for pending events) and at the close. Best of three each.
 //
 //   escrita_por_linha [FILE]     (default: a file in the temporary folder, removed after)
 #include <chrono>

@@ -1,11 +1,13 @@
 #pragma once
 // Small pieces every file generator shares: fields looked up once, filter literals, tolerant
 // readings of numeric columns, dates for stored procedures, files found without regard to case.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/dm.h"
 #include "data/texto.h"
@@ -57,6 +59,85 @@ inline void FiltraFilhos(Dataset& filhos, const std::string& campo, const std::s
 inline void FiltraFilhos(Dataset& filhos, const std::string& campo, int64_t chave, const std::string& extra = {}) {
   FiltraFilhos(filhos, campo, std::to_string(chave), extra);
 }
+
+// Child rows of a parent query read forward in pages (Dataset::SetPaginacao), for the parents
+// of a stretch of it at a time, so that a child never holds more than the children of a page
+// of parents and each batch finds its rows by the key's index. Each child query's text holds
+// the marker "{chaves}" where a condition on its key column goes: the batch's integer keys,
+// runs of consecutive keys as ranges and the others as a list ("(so.ORDPG between 7 and 912
+// or so.ORDPG in (915, 980))"), which Firebird answers by the column's index, and tests on each
+// row found in a time that grows with the runs and the list, not with the keys of the ranges.
+// `Prepara(chave)`, before the children of the parent `chave` are narrowed to it
+// (FiltraFilhos), starts a new batch when the last one does not hold that key: the key, and
+// the parent keys from the current row to the end of the page in memory, at most
+// `kChavesPorLote` of these (Firebird takes at most 1,500 values in a list). A batch reaches
+// to the end of a page and the next one is needed only by a parent whose rows all come
+// later, so there is at most one batch per page of parents, and the parents' order is the
+// parent query's own (each parent's children keep the order of their query).
+class FilhosEmLotes {
+ public:
+  static constexpr size_t kChavesPorLote = 1000;
+
+  FilhosEmLotes(Dataset& pais, const char* campoChave) : pais_(pais), campo_(campoChave) {}
+  // A child dataset, its query text with "{chaves}", and the key column the condition names.
+  void Adiciona(Dataset& filhos, std::string consulta, std::string coluna) {
+    filhos_.push_back({&filhos, std::move(consulta), std::move(coluna)});
+  }
+
+  void Prepara(int64_t chave) {
+    if (std::binary_search(lote_.begin(), lote_.end(), chave)) return;
+    lote_ = {chave};
+    if (!pais_.Eof()) {
+      const int atual = pais_.RecNo();
+      const Campo campo = pais_.FieldByName(campo_);
+      for (int n = atual; n <= pais_.RecordCount() && lote_.size() <= kChavesPorLote; ++n) {
+        pais_.SetRecNo(n);
+        if (!campo.IsNull()) lote_.push_back(campo.AsInteger());
+      }
+      pais_.SetRecNo(atual);
+    }
+    std::sort(lote_.begin(), lote_.end());
+    lote_.erase(std::unique(lote_.begin(), lote_.end()), lote_.end());
+    for (auto& f : filhos_) {
+      std::string texto = f.consulta;
+      const std::string condicao = Condicao(f.coluna);
+      for (size_t p = texto.find(kMarca); p != std::string::npos; p = texto.find(kMarca, p + condicao.size()))
+        texto.replace(p, sizeof kMarca - 1, condicao);
+      // A new text closes the dataset: it opens on the first FiltraFilhos of the batch.
+      f.ds->SetCommandText(texto);
+    }
+  }
+
+ private:
+  static constexpr char kMarca[] = "{chaves}";
+  struct Filho {
+    Dataset* ds;
+    std::string consulta, coluna;
+  };
+
+  // The batch's keys as a condition on `coluna`: three or more consecutive keys as a range.
+  std::string Condicao(const std::string& coluna) const {
+    std::string faixas, lista;
+    for (size_t i = 0; i < lote_.size();) {
+      size_t j = i;
+      while (j + 1 < lote_.size() && lote_[j + 1] == lote_[j] + 1) ++j;
+      if (j - i >= 2) {
+        faixas += (faixas.empty() ? "" : " or ") + coluna + " between " + std::to_string(lote_[i]) + " and " +
+                  std::to_string(lote_[j]);
+      } else {
+        for (size_t k = i; k <= j; ++k) lista += (lista.empty() ? "" : ", ") + std::to_string(lote_[k]);
+      }
+      i = j + 1;
+    }
+    if (!lista.empty()) faixas += (faixas.empty() ? "" : " or ") + coluna + " in (" + lista + ")";
+    return "(" + faixas + ")";
+  }
+
+  Dataset& pais_;
+  std::string campo_;
+  std::vector<Filho> filhos_;
+  std::vector<int64_t> lote_;  // the keys of the batch read last, in order
+};
 
 // A query text with its markers filled: every "{entidade}" becomes `entidade` and every
 // "{mes}" `mes` (the two-digit reference month), so that a generator keeps its query texts

@@ -36,6 +36,9 @@ namespace {
 
 const char* const kAtencao = "Atenção";
 
+// Lines held in memory beyond this many bytes are written at once.
+constexpr size_t kBlocoDeGravacao = 1 << 16;
+
 std::string Hoje() { return FormataData(DataHora::Agora()); }
 
 }  // namespace
@@ -46,9 +49,25 @@ GeraTxt::~GeraTxt() { FechaArquivoAberto(); }
 
 void GeraTxt::FechaArquivoAberto() {
   if (arquivo_) {
+    Descarrega();
     std::fclose(arquivo_);
     arquivo_ = nullptr;
   }
+  pendente_.clear();
+  erroGravacao_ = 0;
+}
+
+void GeraTxt::Descarrega() {
+  if (pendente_.empty() || !arquivo_) return;
+  if (erroGravacao_ == 0 &&
+      (std::fwrite(pendente_.data(), 1, pendente_.size(), arquivo_) != pendente_.size() || std::fflush(arquivo_) != 0))
+    erroGravacao_ = errno ? errno : EIO;
+  pendente_.clear();
+}
+
+void GeraTxt::ConfereGravacao() {
+  if (erroGravacao_ != 0)
+    throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + MotivoGravacao(erroGravacao_));
 }
 
 // ---------------------------------------------------------------- the run
@@ -199,7 +218,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     ui_.Executando(true);
     // While a query's rows are fetched the runner keeps processing events, and Cancelar
     // interrupts the statement under way.
-    sessao.emplace(DM.Conexao, [this] { ui_.ProcessaEventos(); });
+    sessao.emplace(DM.Conexao, [this] { EventosDaExecucao(); });
     sessao_ = &*sessao;
 
     // The working year goes into file names, periods and queries: four digits or nothing runs.
@@ -604,10 +623,11 @@ void GeraTxt::EscreveLinha(const std::vector<std::string>& campos) {
     linha += gravado;
     CampoAlterado(i + 1, campo, gravado);
   }
-  linha = Utf8ParaCp1252(linha);
-  linha += "\r\n";
-  if (std::fwrite(linha.data(), 1, linha.size(), arquivo_) != linha.size() || std::fflush(arquivo_) != 0)
-    throw std::runtime_error("Erro ao gravar o arquivo " + edpasta + nomeAtual_ + ": " + MotivoGravacao(errno));
+  pendente_ += Utf8ParaCp1252(linha);
+  pendente_ += "\r\n";
+  // A long stretch without pending events (a file written from memory) goes out in blocks.
+  if (pendente_.size() >= kBlocoDeGravacao) Descarrega();
+  ConfereGravacao();
   ++linhasDaExecucao_;
 }
 
@@ -641,6 +661,8 @@ void GeraTxt::CampoAlterado(size_t campo, const std::string& valor, const std::s
 
 void GeraTxt::Fechar_Arquivo(bool erro, bool temRegistros) {
   if (arquivo_) {
+    Descarrega();
+    ConfereGravacao();
     std::FILE* f = arquivo_;
     arquivo_ = nullptr;
     if (std::fclose(f) != 0)
@@ -701,7 +723,7 @@ std::string GeraTxt::TamanhoKb(long long bytes) {
 
 void GeraTxt::Log(const std::string& arquivo, const std::string& descricao, int linha, const std::string& resolver) {
   if (Cancelado()) return;
-  ui_.ProcessaEventos();
+  EventosDaExecucao();
   Dataset& log = DM.CdsLogErros;
   const DataHora agora = DataHora::Agora();
   log.Append();
@@ -712,7 +734,7 @@ void GeraTxt::Log(const std::string& arquivo, const std::string& descricao, int 
   log.FieldByName("DATA").SetValue(Valor(DataHora{agora.dias, 0}));
   log.FieldByName("HORA").SetValue(Valor(DataHora{0, agora.ms}));
   log.Post();
-  ui_.ProcessaEventos();
+  EventosDaExecucao();
 }
 
 // ---------------------------------------------------------------- shared rules

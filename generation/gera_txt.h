@@ -99,7 +99,12 @@ class GeraTxt {
 
   // ---------------------------------------------------------------- CSV writer
   void Cria_Arquivo(const std::string& nome, const std::string& descricao);
-  // Writes one line: the fields joined by ";" and CR LF, in Windows-1252, flushed at once.
+  // Writes one line: the fields joined by ";" and CR LF, in Windows-1252. The lines are
+  // held in memory and written to the file in blocks, whenever the runner is asked for
+  // pending events (between rows, before and while a statement runs) and at the close: the
+  // file on disk holds every line written whenever the runner has the control (Cancelar, a
+  // look at the folder), without a system call per line. A write that fails is reported as
+  // "Erro ao gravar o arquivo ..." by the line, the pending events or the close that finds it.
   void EscreveLinha(const std::vector<std::string>& campos);
   void Fechar_Arquivo(bool erro, bool temRegistros);
   // Lines of a text file minus one (0 for an empty file).
@@ -145,7 +150,13 @@ class GeraTxt {
   // Progress of the current file: total rows (1 when none), one step per row.
   void IniciaProgresso(int total);
   void AvancaProgresso();
-  void ProcessaEventos() { ui_.ProcessaEventos(); }
+  // Pending events between rows: the lines written so far go to the file first (a failed
+  // write ends the run with its reason).
+  void ProcessaEventos() {
+    Descarrega();
+    ConfereGravacao();
+    ui_.ProcessaEventos();
+  }
   // How every generator writes a file from its main query:
   //
   //   Cria_Arquivo("ANL", "EMPENHOS ANULADOS NO MÊS");
@@ -328,6 +339,18 @@ class GeraTxt {
   void RemoveArquivosDaExecucao();
   void CampoAlterado(size_t campo, const std::string& valor, const std::string& gravado);
   void FechaArquivoAberto();
+  // The lines held in memory written to the open file. Never throws: a failure is kept
+  // (errno) for ConfereGravacao, and the lines that could not be written are dropped (the
+  // run ends with the error and removes its files).
+  void Descarrega();
+  // Throws "Erro ao gravar o arquivo ..." when a write of the open file failed.
+  void ConfereGravacao();
+  // Pending events where a write error cannot end the run at once (the log, the statements'
+  // wait): the lines go to the file and a failure waits for the next ConfereGravacao.
+  void EventosDaExecucao() {
+    Descarrega();
+    ui_.ProcessaEventos();
+  }
   void OrgaoNaoNumerico(const std::string& valor);
 
   InterfaceExecucao& ui_;
@@ -361,6 +384,8 @@ class GeraTxt {
 
   // writer state
   std::FILE* arquivo_ = nullptr;
+  std::string pendente_;     // lines written and not yet in the file
+  int erroGravacao_ = 0;     // errno of a failed write of the open file
   std::string nomeAtual_;
   int linhaStatus_ = -1;
   int linhasEscritas_ = 0;

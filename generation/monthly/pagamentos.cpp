@@ -59,7 +59,7 @@ const char* const kConsultaOrdens =
     ") g) q order by primeira, linha";
 
 // Payment documents of the month's orders, one row per document (of one order and day in
-// the order of their kind and number).
+// the order of their kind and number). {chaves}: the orders of a batch (FilhosEmLotes).
 const char* const kConsultaDocumentos =
     "select '12' as tiporegistro2, rp.ORDPG as codreduzidoop2, case when rp.TIPODOCFINAN = 2 then '01' "
     "when rp.TIPODOCFINAN = 6 then '02' when rp.TIPODOCFINAN = 5 then '03' ELSE '99' end as "
@@ -67,11 +67,14 @@ const char* const kConsultaDocumentos =
     "contacorrente, rp.DTLAN as dtemissao, sum(rp.VALOR) as vldocumento from RATEIO_PAGAMENTO rp left "
     "join descon dc on (dc.conta=rp.conta) left join ordpag op on (op.ORDPG=rp.ORDPG) where rp.valor>0 "
     "and op.comp='S' and rp.empresa = {entidade} and extract (month from rp.dtlan)= {mes} and extract "
-    "(year from rp.dtlan)= (select mexer from cadcli) and rp.valor>0 group by 1,2,3,4,5,6,7,8 ORDER by "
-    "2,8,3,4";
+    "(year from rp.dtlan)= (select mexer from cadcli) and rp.valor>0 and {chaves} "
+    "group by 1,2,3,4,5,6,7,8 ORDER by 2,8,3,4";
 
 // Retentions per order: each retained amount of a step the order pays, summed once
 // whatever the number of shares the step was paid in; an order's in the order of their kind.
+// The steps of the orders of a batch are found by the order's key, and from them the steps'
+// retentions by the step's (the list once: named again on the orders' steps, Firebird would
+// look each key of it up again for every step).
 const char* const kConsultaRetencoes =
     "select '13' as tiporegistro3, so.ordpg as codreduzido3, case when rd.EXTRA = 'S' and rd.SUBTIPO_TCE "
     "='0001' then '0001' when rd.cod_tce like '7%' or (rd.EXTRA = 'S' and rd.SUBTIPO_TCE ='0002') then "
@@ -86,12 +89,14 @@ const char* const kConsultaRetencoes =
     // the steps the month's orders paid, each once
     "inner join (select distinct rp.ordpg, rp.pkemp, rp.numsub from RATEIO_PAGAMENTO rp where rp.valor>0 "
     "and rp.empresa= {entidade} and extract (month FROM rp.DTLAN) = {mes} and extract (year from "
-    "rp.dtlan)=(select mexer from cadcli)) pg on (pg.ordpg=so.ORDPG and pg.pkemp=so.PKEMP and "
+    "rp.dtlan)=(select mexer from cadcli) and {chaves}) pg on (pg.ordpg=so.ORDPG and pg.pkemp=so.PKEMP and "
     "pg.numsub=so.NUMSUB) left join despes dp on (dp.pkemp=ds.pkemp) left join "
     "DESDIS dd on (dp.ficha=dd.ficha) left join recdis rd on (rd.ficha=ds.ficha) where ds.valor>0 and "
     "ds.comp='S' group by 1,2,3,4 order by 2,3";
 
-// Values advanced in the payroll, per order.
+// Values advanced in the payroll, per order: fewer than a fifth of the rows of the children,
+// read whole. Their query orders them by the order alone, and an order's advances come as
+// Firebird's sort gives them for equal keys; read in batches, that order changes.
 const char* const kConsultaAntecipados =
     "SELECT '14' as tiporegistro4, so.ORDPG as codreduzidoop4, rd.SUBTIPO3_TCE as tipovlantecipado, "
     "rd.DESC_SUBTIPO3_TCE as descricaovlantecipado, dc.valor as vlantecipado from descsub dc left join "
@@ -122,11 +127,14 @@ void GeraTxt::AMOPS() {
 
   Dataset& ops = DM.cds_aux;
   ops.SetCommandText(Preenche(kConsultaOrdens, entidade, mesReferencia));
+  // The documents and retentions of the orders read a page of orders at a time, as the
+  // orders are.
   Dataset& documentos = DM.cds_aux2;
-  documentos.SetCommandText(Preenche(kConsultaDocumentos, entidade, mesReferencia));
   Dataset& retencoes = DM.cds_aux3;
-  retencoes.SetCommandText(Preenche(kConsultaRetencoes, entidade, mesReferencia));
   Dataset& antecipados = DM.cds_aux4;
+  FilhosEmLotes filhos(ops, "CODREDUZIDOOP");
+  filhos.Adiciona(documentos, Preenche(kConsultaDocumentos, entidade, mesReferencia), "rp.ORDPG");
+  filhos.Adiciona(retencoes, Preenche(kConsultaRetencoes, entidade, mesReferencia), "rp.ORDPG");
   antecipados.SetCommandText(Preenche(kConsultaAntecipados, entidade, mesReferencia));
 
   const std::string dicaCredor =
@@ -229,7 +237,9 @@ void GeraTxt::AMOPS() {
   };
 
   // The payment documents of the order, then its retentions, then its advanced values.
-  auto escreveFilhos = [&](const std::string& chave, const std::string& nroop, const std::string& nroempenho) {
+  auto escreveFilhos = [&](int64_t ordem, const std::string& nroop, const std::string& nroempenho) {
+    filhos.Prepara(ordem);
+    const std::string chave = std::to_string(ordem);
     FiltraFilhos(documentos, "codreduzidoop2", chave);
     for (; !documentos.Eof(); documentos.Next()) {
       if (Cancelado()) return;
@@ -271,7 +281,7 @@ void GeraTxt::AMOPS() {
   while (!ops.Eof()) {
     if (Cancelado()) return;
     const std::string chave = texto("CODREDUZIDOOP");
-    const std::string codigo = std::to_string(co("CODREDUZIDOOP").AsInteger());
+    const int64_t codigo = co("CODREDUZIDOOP").AsInteger();
     const std::string nroop = texto("nroop");
     const std::string nroempenho = texto("nroempenho");
     std::vector<Fonte> fontes;

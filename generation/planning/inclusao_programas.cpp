@@ -50,7 +50,11 @@ void GeraTxt::AIPPROANUAL() {
   Cria_Arquivo("PROANUAL", "Programas Anuais");
   // The included programmes, then the changed ones that were not included: a programme
   // both included and changed is listed once. The change records are tested with EXISTS,
-  // so that several changes of one programme do not multiply its planned amounts.
+  // so that several changes of one programme do not multiply its planned amounts, and
+  // "not included" with NOT EXISTS by the programme's number. A changed programme without a
+  // number (PROGRAMA NULL) is listed only when no programme at all was included: the
+  // number compares with nothing, and that is the answer the list of included numbers
+  // (NOT IN) gave, unknown for it as soon as the list had one.
   ds.SetCommandText(
       " Select pp.PROGRAMA AS CODPROGRAMA,  substring(t.nome from 1 for 100) as nomePROGRAMA, "
       "cast(substring(t.objetivo from 1 FOR 230) as varchar(230)) as objetivo, c.anoini, c.anofim, c.lei, c.dtlei, "
@@ -65,8 +69,9 @@ void GeraTxt::AIPPROANUAL() {
       "(14,2)) as ano2, cast(coalesce(sum(p.ANO3),0) as numeric(14,2))as ano3, cast(coalesce(sum(p.ano4),0)as "
       "numeric(14,2)) as ano4 from PPA_PROGRAMA pp  left join TABPROGRAMA t on (pp.PROGRAMA=t.programa)  left join "
       "ppa_metas p on (pp.CODPROG=p.CODPROG) left join ppa_cadastro c on (p.codlei=c.codlei) and c.modulo='PPA'  "
-      "where exists (select 1 from ppa_progalt pa where pa.codprog=pp.codprog) and pp.programa not in (select "
-      "pn.programa from ppa_programa pn where pn.tipo_lanc='IN' and pn.programa is not null) "
+      "where exists (select 1 from ppa_progalt pa where pa.codprog=pp.codprog) and not exists (select 1 from "
+      "ppa_programa pn where pn.tipo_lanc='IN' and pn.programa = pp.programa) and (pp.programa is not null or "
+      "not exists (select 1 from ppa_programa pn where pn.tipo_lanc='IN' and pn.programa is not null)) "
       "GROUP by PP.programa, T.nome, T.objetivo, c.anoini, c.anofim, c.lei, c.dtlei, c.dtpubl");
   const bool temRegistros = AbreComProgresso(ds);
   CamposDe campos(ds);

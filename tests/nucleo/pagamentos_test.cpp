@@ -310,6 +310,73 @@ TEST_F(PagamentosTest, CancelarDepoisDaPrimeiraOrdem) {
   EXPECT_FALSE(std::filesystem::exists(banco_.saida + "AOP.CSV"));
 }
 
+// More orders than a page of the orders' query holds (1,000 rows), so that their payment
+// documents and retentions are read in several batches: commitment c (1 to 1,101) is paid by
+// order 4000 - 2c up to c = 500 (keys apart, a list), by order 3500 - c after it (consecutive
+// keys, a range), whose order 2,500 of commitment 1,000 also pays commitment 1,001 (its rows
+// are the 1,000th and the 1,001st, one on each page). The orders' keys fall as the
+// commitments rise.
+const char* const kOrdensDeVariasPaginas = R"SQL(
+UPDATE TABEMPRESA SET NOME_TESOU = 'RUI; TESOUREIRO', CPF_TESOU = '999.888.777-66' WHERE EMPRESA = 1;
+UPDATE TABCATEC SET CATEC = '3.3.90.30.01' WHERE ELEMENTO = '30' AND DESDOBRO = '01';
+INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, TIPO_TCE, SUBTIPO_TCE, DESC_SUBTIPO_TCE) VALUES (501, 1, 'S', '01', '0001', 'CONSIGNAÇÃO INSS');
+INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC) VALUES (1, 1, '001', '1234-5', '98765-X');
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE c INTEGER = 1;
+  DECLARE k INTEGER;
+BEGIN
+  WHILE (c <= 1101) DO
+  BEGIN
+    k = CASE WHEN c <= 500 THEN 4000 - 2 * c WHEN c = 1001 THEN 2500 ELSE 3500 - c END;
+    INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CATEC, VADEM, PRODU, CODIF)
+      VALUES (:c, :c, '2012-03-05', 'OR', 10, '3', '3', '90', '30', '01', '3.3.90.30.01', 10, 'P', 1);
+    INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (:c, 1, '2012-03-10', 10);
+    IF (NOT EXISTS (SELECT 1 FROM ORDPAG WHERE ORDPG = :k)) THEN
+      INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, COMP, VALOR, DATAE, DTPAG) VALUES (:k, :k, 'S', 10, '2012-03-10', '2012-03-10');
+    INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (:c, 1, :k);
+    INSERT INTO RATEIO_PAGAMENTO (ORDPG, ORDPGSEQ, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, EMPRESA, TIPODOCFINAN, CHEQN, CONTA)
+      VALUES (:k, :k, :c, :c, 1, '2012-03-10', 10, 1, 2, 'C', 1);
+    INSERT INTO DESCSUB (PKEMP, NUMSUB, FICHA, VALOR, COMP) VALUES (:c, 1, 501, 1, 'S');
+    c = c + 1;
+  END
+END^
+SET TERM ; ^
+)SQL";
+
+class PagamentosDeVariasPaginasTest : public ExecucaoMensal {
+ protected:
+  PagamentosDeVariasPaginasTest() : ExecucaoMensal(kOrdensDeVariasPaginas) {}
+};
+
+TEST_F(PagamentosDeVariasPaginasTest, CadaOrdemComSeusDocumentosERetencoesEmQualquerLote) {
+  Executa();
+  auto registro10 = [](int ordem, int empenho) {
+    const std::string k = std::to_string(ordem);
+    return "10;" + k + ";1;" + k + ";10032012;02;02001;" + std::to_string(empenho) +
+           ";05032012; ; ;04;122;0002;2001;339030;01; ;1000;1;98765432000110;LIMPA, TUDO LTDA;P;RUI, TESOUREIRO;"
+           "99988877766\r\n";
+  };
+  // An order's records 10, its source, its document and its retention, for `empenhos`
+  // commitments of 10.00 each with 1.00 retained.
+  auto ordem = [&](int k, std::initializer_list<int> empenhos) {
+    std::string s;
+    for (int c : empenhos) s += registro10(k, c);
+    const std::string total = std::to_string(1000 * empenhos.size());
+    const std::string chave = std::to_string(k);
+    return s + "11;" + chave + ";100;" + total + "\r\n12;" + chave + ";01;C;001;1234;5;98765;X;10032012;" + total +
+           "\r\n13;" + chave + ";0001; ;" + std::to_string(100 * empenhos.size()) + "\r\n";
+  };
+  std::string esperado;
+  for (int c = 1; c <= 500; ++c) esperado += ordem(4000 - 2 * c, {c});
+  for (int c = 501; c < 1000; ++c) esperado += ordem(3500 - c, {c});
+  esperado += ordem(2500, {1000, 1001});
+  for (int c = 1002; c <= 1101; ++c) esperado += ordem(3500 - c, {c});
+  EXPECT_EQ(Arquivo("OPS.CSV"), Cp(esperado));
+  EXPECT_TRUE(Log("OPS").empty());
+  EXPECT_EQ(Status("OPS.CSV").linhas, "4401");
+}
+
 // A month without payments, annulments or extra-budgetary movements: three empty files.
 TEST_F(PagamentosTest, MesSemMovimentoDaArquivosVazios) {
   Executa("3");
