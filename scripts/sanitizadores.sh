@@ -34,7 +34,7 @@ if [ "$tipo" = address ] && [ $# -eq 0 ]; then
   # ending at exit; slowed down by verbosity=1 it passes), and the child's output, which the
   # tests read, carries that text. They run in a second pass without the leak check; every
   # other test runs with it.
-  filhos='LinhaComando|Lote|Conferencia|Entrega'
+  filhos='^(DemoTest\.|LinhaComando|Lote|Conferencia|Entrega)'
   status=0
   ctest --test-dir "$pasta" --output-on-failure -j2 -E "$filhos" || status=$?
   ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
