@@ -38,8 +38,9 @@ std::string TrimRight(std::string_view s);
 std::string Somente_Numeros(const std::string& texto);
 // The ASCII digits and every "-" of `texto`, in order.
 std::string Numeros_e_Sinal(const std::string& texto);
-// `texto` with every `de` replaced by `para` (exact comparison). `de` and `para` are
-// single characters, given as UTF-8 text ("ç" is one character).
+// `texto` with every `de` replaced by `para` (exact comparison, left to right; a `para`
+// is never searched again). `de` and `para` are texts of any length: single characters as
+// UTF-8 text ("ç" is one character), or a query's markers ("{mes}").
 std::string Troca_Caractere(const std::string& texto, const std::string& de, const std::string& para);
 // `texto` without any CR or LF.
 std::string Remove_Quebras(const std::string& texto);

@@ -99,17 +99,12 @@ class FilhosEmLotes {
     std::sort(lote_.begin(), lote_.end());
     lote_.erase(std::unique(lote_.begin(), lote_.end()), lote_.end());
     for (auto& f : filhos_) {
-      std::string texto = f.consulta;
-      const std::string condicao = Condicao(f.coluna);
-      for (size_t p = texto.find(kMarca); p != std::string::npos; p = texto.find(kMarca, p + condicao.size()))
-        texto.replace(p, sizeof kMarca - 1, condicao);
       // A new text closes the dataset: it opens on the first FiltraFilhos of the batch.
-      f.ds->SetCommandText(texto);
+      f.ds->SetCommandText(Troca_Caractere(f.consulta, "{chaves}", Condicao(f.coluna)));
     }
   }
 
  private:
-  static constexpr char kMarca[] = "{chaves}";
   struct Filho {
     Dataset* ds;
     std::string consulta, coluna;
@@ -142,13 +137,8 @@ class FilhosEmLotes {
 // A query text with its markers filled: every "{entidade}" becomes `entidade` and every
 // "{mes}" `mes` (the two-digit reference month), so that a generator keeps its query texts
 // as constants.
-inline std::string PreencheConsulta(std::string texto, const std::string& entidade, const std::string& mes) {
-  for (const auto& [marca, valor] : {std::pair<std::string, const std::string&>{"{entidade}", entidade},
-                                     std::pair<std::string, const std::string&>{"{mes}", mes}}) {
-    for (size_t p = texto.find(marca); p != std::string::npos; p = texto.find(marca, p + valor.size()))
-      texto.replace(p, marca.size(), valor);
-  }
-  return texto;
+inline std::string PreencheConsulta(const std::string& texto, const std::string& entidade, const std::string& mes) {
+  return Troca_Caractere(Troca_Caractere(texto, "{entidade}", entidade), "{mes}", mes);
 }
 
 // A field of the current row compared with `campo` of another dataset in a filter, NULL
