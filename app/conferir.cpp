@@ -123,14 +123,21 @@ bool QuerConferencia(int argc, char** argv) {
 }
 
 int ExecutaConferencia(int argc, char** argv) {
+  // Help first, wherever it stands ("--conferir --help" is no path).
+  for (int i = 2; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::fputs(kAjudaConferir, stdout);
+      return 0;
+    }
   std::string alvo, resumo;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--conferir" || a == "--resumo") && i + 1 < argc) {
+    if (a == "--conferir" || a == "--resumo") {
+      if (i + 1 >= argc || !std::strcmp(argv[i + 1], "--conferir") || !std::strcmp(argv[i + 1], "--resumo")) {
+        std::fprintf(stderr, "[Atenção] Falta o valor de %s\n", a.c_str());
+        return 1;
+      }
       (a == "--conferir" ? alvo : resumo) = argv[++i];
-    } else if (a == "--help" || a == "-h") {
-      std::fputs(kAjudaConferir, stdout);
-      return 0;
     } else {
       std::fprintf(stderr, "[Atenção] Opção não reconhecida com --conferir: %s\n", a.c_str());
       return 1;

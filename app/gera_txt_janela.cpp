@@ -472,10 +472,8 @@ void TFRM_GERA_TXT::rzradio_docClick(int tipo) {
   RzRadioGroup_lrf->setEnabled(true);
   if (Trim(S(edEmpresa->text())).empty()) btnEntidadeClick();
   try {
-    // The type is looked up by the first two characters of the entity field.
-    Dataset& aux = DM->cds_aux;
-    const bool achou = LeEntidade(aux, PrimeirosCaracteres(S(edEmpresa->text()), 2));
-    if (!achou || aux.FieldByName("tipo").AsInteger() != 1)
+    const auto tipo = TipoDaEntidade(DM->cds_aux, Trim(S(edEmpresa->text())));
+    if (!tipo || *tipo != 1)
       Mensagem("Entidades que não são do tipo PREFEITURA, não enviam documento de Instrumentos de Planejamento e "
                "Inclusão de Programas",
                "", Icone::Nenhum);

@@ -50,10 +50,16 @@ void AoSinal(int) {
   if (g_conectando) InterrompeConexoes();
 }
 
-const char* const kAjuda =
-    "Uso: gerador-csv ok --gerar --municipio CÓDIGO --entidade N --documento 0|1|2\n"
+// The ways to start the program, shown with --help and after an argument refused.
+const char* const kUso =
+    "Uso: gerador-csv ok [--ini ARQUIVO]          abre o programa (janelas)\n"
+    "     gerador-csv ok --gerar --municipio CÓDIGO --entidade N --documento 0|1|2\n"
     "                    [--mes MM] [--lrf 1|2] --pasta PASTA [--ini ARQUIVO]\n"
     "                    [--resumo ARQUIVO.json]\n"
+    "     gerador-csv ok --conferir ARQUIVO.ZIP|PASTA [--resumo ARQUIVO.json]\n"
+    "     gerador-csv --version                    mostra a versão do programa\n";
+
+const char* const kAjuda =
     "\n"
     "Gera os arquivos CSV do SICOM sem abrir janelas, com as mesmas verificações da tela\n"
     "de geração, e os compacta num arquivo ZIP na pasta indicada.\n"
@@ -74,6 +80,10 @@ const char* const kAjuda =
     "  --resumo ARQUIVO    grava o resumo das gerações em JSON\n"
     "  --help              mostra esta ajuda\n"
     "\n"
+    "  --conferir ARQUIVO.ZIP|PASTA  confere arquivos já gerados contra o leiaute do\n"
+    "                      SICOM, sem a base de dados (gerador-csv ok --conferir --help)\n"
+    "  --version           mostra a versão do programa\n"
+    "\n"
     "Cada par entidade × mês é uma geração completa, com seu arquivo ZIP e, ao lado dele,\n"
     "a cópia do seu log de erros (<nome do ZIP>.ERROLOG.XML). Cada arquivo fechado é\n"
     "listado com suas linhas, tamanho e situação; as mensagens da geração são escritas\n"
@@ -81,10 +91,16 @@ const char* const kAjuda =
     "SIGTERM) cancela a geração em andamento, que nada compacta e apaga os arquivos que\n"
     "gravou, e encerra as seguintes. Uma pasta serve a uma geração de cada vez.\n"
     "\n"
+    "Antes da mensagem final cada geração confere o arquivo ZIP que gravou. Se a\n"
+    "conferência encontrar nele uma falha de leiaute (uma falha do programa, não dos\n"
+    "dados), a geração termina dizendo que o arquivo NÃO deve ser enviado ao Tribunal e\n"
+    "qual arquivo CSV tem a falha.\n"
+    "\n"
     "Código de saída: 0 geração concluída e compactada, 1 dados recusados, 2 geração\n"
     "interrompida por erro, 3 geração cancelada, 4 arquivos gerados mas não compactados\n"
-    "(ficam soltos na pasta para compactar manualmente). Com várias gerações, o maior\n"
-    "dos códigos delas.\n";
+    "(ficam soltos na pasta para compactar manualmente), 5 arquivo compactado com falhas\n"
+    "de leiaute: NÃO ENVIAR (informe ao suporte do Gerador CSV). Com várias gerações, o\n"
+    "maior dos códigos delas.\n";
 
 std::string ParaTerminal(std::string texto) {
   for (char& c : texto)
@@ -189,8 +205,7 @@ bool LeOpcoes(int argc, char** argv, Opcoes& o, std::string& erro) {
     const QStringList desconhecidas = p.unknownOptionNames();
     if (!desconhecidas.isEmpty()) {
       const QString nome = desconhecidas.first();
-      erro = "Opção desconhecida: " + std::string(nome.size() > 1 ? "--" : "-") + nome.toStdString() +
-             " (veja gerador-csv ok --help)";
+      erro = "Opção desconhecida: " + std::string(nome.size() > 1 ? "--" : "-") + nome.toStdString();
     } else {
       // "Missing value after '--mes'."
       const QString texto = p.errorText();
@@ -201,12 +216,17 @@ bool LeOpcoes(int argc, char** argv, Opcoes& o, std::string& erro) {
   }
   // The first positional argument is "ok"; nothing else may stand alone.
   const QStringList soltos = p.positionalArguments();
-  if (soltos.size() > 2) {
-    erro = "Opção desconhecida: " + soltos.at(2).toStdString() + " (veja gerador-csv ok --help)";
+  if (soltos.size() > 1) {
+    erro = "Opção desconhecida: " + soltos.at(1).toStdString();
     return false;
   }
   o.gerar = p.isSet(gerar);
   o.ajuda = p.isSet(ajuda);
+  // Options without --gerar would be a generation nobody asked for.
+  if (!o.gerar && !o.ajuda) {
+    erro = "Informe o que fazer: --gerar para gerar os arquivos, --conferir para conferir um arquivo ZIP.";
+    return false;
+  }
   auto valor = [&](const QCommandLineOption& op, std::string& destino) {
     if (p.isSet(op)) destino = p.value(op).toStdString();
   };
@@ -288,6 +308,10 @@ void PreparaEntradas(GeraTxt& g, const Opcoes& o, const std::string& entidade, c
   g.edpasta = o.pasta;
 }
 
+// A run whose archive its own check found against the court's layout: packed and in place,
+// but not to be sent (a fault of the program, named in the log).
+constexpr int kSaidaNaoEnviar = 5;
+
 int CodigoSaida(ResultadoExecucao r, bool naoCompactada = false) {
   switch (r) {
     case ResultadoExecucao::Concluida: return naoCompactada ? 4 : 0;
@@ -319,12 +343,21 @@ struct Execucao {
   bool naoCompactada = false;  // generated, but the files were left loose
   bool soltos = false;         // its complete set of files stays loose in the folder
   std::string naoGerada;       // not run, and why (the batch stopped before it)
+  // The files of its archive the check found against the layout: not to be sent.
+  std::vector<std::string> falhasLeiaute;
+  bool NaoEnviar() const { return resultado == ResultadoExecucao::Concluida && !falhasLeiaute.empty(); }
   int Codigo() const {
-    if (naoGerada.empty()) return CodigoSaida(resultado, naoCompactada);
+    if (naoGerada.empty()) return NaoEnviar() ? kSaidaNaoEnviar : CodigoSaida(resultado, naoCompactada);
     if (resultado == ResultadoExecucao::Cancelada) return 3;
     return resultado == ResultadoExecucao::Erro ? 2 : 1;
   }
-  std::string Texto() const { return naoGerada.empty() ? Situacao(resultado, naoCompactada) : naoGerada; }
+  std::string Texto() const {
+    if (!naoGerada.empty()) return naoGerada;
+    if (!NaoEnviar()) return Situacao(resultado, naoCompactada);
+    std::string t = "NÃO ENVIAR: falha de leiaute em";
+    for (const auto& f : falhasLeiaute) t += " " + f;
+    return t;
+  }
 };
 
 // `texto` padded with blanks to `largura` characters (not bytes: "Mês" is three).
@@ -358,6 +391,9 @@ bool GravaResumo(const std::string& caminho, const std::vector<Execucao>& execuc
     o["registros_log"] = e.registrosLog;
     o["situacao"] = QString::fromStdString(e.Texto());
     o["codigo"] = e.Codigo();
+    QJsonArray falhas;
+    for (const auto& f : e.falhasLeiaute) falhas.append(QString::fromStdString(f));
+    o["falhas_leiaute"] = falhas;
     lista.append(o);
   }
   QJsonObject raiz;
@@ -376,11 +412,10 @@ bool GravaJson(const std::string& caminho, const QJsonObject& raiz) {
 }
 
 bool QuerLinhaComando(int argc, char** argv) {
-  if (QuerConferencia(argc, argv)) return true;
-  for (int i = 2; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--gerar") || !std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
-      return true;
-  return false;
+  // "ok" alone, or with the settings file only, opens the windows; any other argument is the
+  // command line's, which refuses what it does not know instead of opening a window.
+  if (argc <= 2) return false;
+  return !(argc == 4 && !std::strcmp(argv[2], "--ini"));
 }
 
 namespace {
@@ -399,10 +434,11 @@ int LeEntradas(int argc, char** argv, Entradas& en) {
   Opcoes& o = en.o;
   std::string erro;
   if (!LeOpcoes(argc, argv, o, erro)) {
-    std::fprintf(stderr, "%s\n", erro.c_str());
+    std::fprintf(stderr, "%s\n\n%s\nVeja gerador-csv ok --help\n", erro.c_str(), kUso);
     return 1;
   }
   if (o.ajuda) {
+    std::fputs(kUso, stdout);
     std::fputs(kAjuda, stdout);
     return 0;
   }
@@ -513,6 +549,7 @@ Execucao ExecutaPar(const Entradas& en, TDM& dm, Terminal& terminal, const std::
     std::fflush(stdout);
   }
   e.log = g.CopiaLog();
+  e.falhasLeiaute = g.FalhasDeLeiaute();
   if (e.resultado == ResultadoExecucao::Cancelada) std::fputs(kCancelada, stderr);
   return e;
 }

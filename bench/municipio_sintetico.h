@@ -91,8 +91,9 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indic
   const int decretos = std::max(10, n / 500);
   const int alteracoes = std::max(50, n / 10);
 
-  // Expense allocations: every 10th created during the year, every 50th extra-budgetary,
-  // every 25th on the carried-over balance account.
+  // Expense allocations: every 10th created during the year, every 50th extra-budgetary
+  // (its commitments are of type "EX"). The carried-over allocations are made with the
+  // carried-over commitments (sintetico_contas.h).
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE c INTEGER; DECLARE cat CHAR(1); DECLARE gru CHAR(1); "
             "DECLARE ele CHAR(2); BEGIN WHILE (i <= " + N(fichas) + ") DO BEGIN " + kClassificacao +
             "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
@@ -101,7 +102,7 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indic
             "LPAD(MOD(:i, 40) + 1, 4, '0'), '2' || LPAD(MOD(:i, 999), 3, '0'), :cat, :gru, '90', :ele, '00', "
             "'010' || MOD(:i, 3), CASE WHEN MOD(:i, 10) = 0 THEN 0 ELSE 100000 END, "
             "CASE WHEN MOD(:i, 50) = 0 THEN 'S' ELSE 'N' END, CASE WHEN MOD(:i, 10) = 0 THEN 'ES' END, "
-            "CASE WHEN MOD(:i, 25) = 0 THEN '321100000' ELSE '331100000' END); "
+            "'331100000'); "
             "i = i + 1; END END");
 
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= " + N(credores) + ") DO BEGIN "
@@ -116,15 +117,17 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indic
 
   // Commitments of March (keys 1..n), with their liquidations: every third has a second
   // one, every twentieth an annulled first one. Commitments of 3 in 40 are expenses of
-  // earlier years.
+  // earlier years; those on the extra-budgetary allocations are of type "EX".
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE c INTEGER; DECLARE cat CHAR(1); DECLARE gru CHAR(1); "
-            "DECLARE ele CHAR(2); DECLARE v NUMERIC(14,2); DECLARE d DATE; BEGIN WHILE (i <= " + N(n) + ") DO BEGIN " +
+            "DECLARE ele CHAR(2); DECLARE v NUMERIC(14,2); DECLARE d DATE; DECLARE f INTEGER; "
+            "BEGIN WHILE (i <= " + N(n) + ") DO BEGIN " +
             kClassificacao +
             "v = MOD(:i * 37, 100000) / 100.00 + 1; d = DATEADD(MOD(:i, 31) DAY TO DATE '2012-03-01'); "
+            "f = MOD(:i, " + N(fichas) + ") + 1; "
             "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, "
             "CATEC, VADEM, PRODU, CODIF, CONTRATO, LICIT, NUMLIC, PROC) VALUES (:i, :i, :d, "
-            "CASE MOD(:i, 4) WHEN 0 THEN 'OR' WHEN 1 THEN 'GL' WHEN 2 THEN 'ES' ELSE 'AD' END, "
-            "MOD(:i, " + N(fichas) + ") + 1, :cat, :gru, '90', :ele, '00', :cat || '.' || :gru || '.90.' || :ele || '.00', :v, "
+            "CASE WHEN MOD(:f, 50) = 0 THEN 'EX' ELSE CASE MOD(:i, 4) WHEN 0 THEN 'OR' WHEN 1 THEN 'GL' WHEN 2 THEN 'ES' "
+            "ELSE 'AD' END END, :f, :cat, :gru, '90', :ele, '00', :cat || '.' || :gru || '.90.' || :ele || '.00', :v, "
             "'  DESCRIÇÃO DO EMPENHO ' || :i || '; MATERIAL PARA A SECRETARIA  ', MOD(:i, " + N(credores) + ") + 1, "
             "CASE WHEN MOD(:i, 5) = 0 THEN (MOD(:i, " + N(contratos) + ") + 1) || '/2012' END, "
             "CASE MOD(:i, 6) WHEN 0 THEN 'PREGÃO PRESENCIAL' WHEN 1 THEN 'DISPENSA' WHEN 2 THEN 'DISPENSA 24' "
@@ -135,7 +138,9 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indic
             "IF (MOD(:i, 20) = 0) THEN INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (:i, 3, 1, :d, :v * 0.1); "
             "i = i + 1; END END");
 
-  // Commitments of January and February, and of 2011 with liquidations in 2011 and March.
+  // Commitments of January and February, and of 2011 carried over (on the carried-over
+  // allocations, every other one processed) with liquidations in 2011 and March, the March
+  // one paid in March by an order of its own.
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= " + N(n / 4) + ") DO BEGIN "
             "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CATEC, VADEM, CODIF) "
             "VALUES (" + N(n) + " + :i, " + N(n) + " + :i, DATEADD(MOD(:i, 59) DAY TO DATE '2012-01-01'), 'OR', "
@@ -145,11 +150,19 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indic
             "i = i + 1; END END");
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE k INTEGER; BEGIN WHILE (i <= " + N(std::max(10, n / 100)) +
             ") DO BEGIN k = " + N(2 * n) + " + :i; "
-            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CATEC, VADEM, CODIF) "
-            "VALUES (:k, :k, DATE '2011-10-10', 'OR', MOD(:i, " + N(fichas) + ") + 1, '3', '1', '90', '92', '00', '3.1.90.92.00', 900, 1); "
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CATEC, VADEM, CODIF, "
+            "CODLO_ANT, CFPRO_ANT, CATEC_ANT, FRC) "
+            "VALUES (:k, :k, DATE '2011-10-10', 'OR', 800001 + MOD(:i, 2), '3', '1', '90', '92', '00', '3.1.90.92.00', 900, 1, "
+            "'1020201', '04.122.0002.2001', '3.1.90.92.00', '0100'); "
             "INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (:k, 1, NULL, DATE '2011-11-20', 300); "
             "INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (:k, 2, NULL, DATE '2011-12-20', 200); "
             "INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (:k, 3, NULL, DATE '2012-03-20', 100); "
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, DATAE, VADEM) VALUES (:k, 1, 3, DATE '2012-03-22', 100); "
+            "INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, COMP, PRODU, VALOR, DATAE, DTPAG) VALUES (9000000 + :i, 9000000 + :i, 'S', "
+            "'RESTO A PAGAR ' || :k, 100, DATE '2012-03-22', DATE '2012-03-22'); "
+            "INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (:k, 1, 9000000 + :i); "
+            "INSERT INTO RATEIO_PAGAMENTO (ORDPG, ORDPGSEQ, PKEMP, NEMPG, NUMSUB, DTLAN, VALOR, EMPRESA, TIPODOCFINAN, CHEQN, CONTA) "
+            "VALUES (9000000 + :i, 9000000 + :i, :k, :k, 1, DATE '2012-03-22', 100, 1, 6, 'TED RP ' || :i, 1); "
             "i = i + 1; END END");
 
   // Reinforcements (every 10th March commitment) and annulments (every 15th; one in three

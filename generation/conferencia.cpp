@@ -274,6 +274,7 @@ struct Referencia {
 const Referencia kReferencias[] = {
     {"LQD.CSV", "10", Alvo::Empenho, {6, 7, 0, 0}, "A liquidação"},
     {"ALQ.CSV", "10", Alvo::Empenho, {5, 6, 0, 0}, "A anulação da liquidação"},
+    {"ALQ.CSV", "10", Alvo::Liquidacao, {5, 6, 8, 7}, "A anulação da liquidação"},
     {"ANL.CSV", "10", Alvo::Empenho, {4, 5, 0, 0}, "A anulação"},
     {"OPS.CSV", "10", Alvo::Liquidacao, {8, 9, 10, 11}, "A ordem de pagamento"},
     {"CONTRATOS.CSV", "14", Alvo::Contrato, {4, 5, 0, 0}, "A rescisão"},
@@ -746,7 +747,11 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
     std::sort(r.anteriores.begin(), r.anteriores.end(),
               [](const std::string& a, const std::string& b) { return LeNome(a).mes < LeNome(b).mes; });
 
+    // A line whose commitment is missing is not told again that its liquidation is (the
+    // references of a line come in the order of kReferencias).
+    const Pendente* semEmpenho = nullptr;
     for (const auto& p : pendentes) {
+      if (semEmpenho != nullptr && semEmpenho->linha == p.linha && semEmpenho->arquivo == p.arquivo) continue;
       const std::string& dataAlvo = p.ref->alvo == Alvo::Liquidacao ? p.dataLiq : p.data;
       const int mes = DoisDigitos(dataAlvo.data() + 2);
       const int ano = DoisDigitos(dataAlvo.data() + 4) * 100 + DoisDigitos(dataAlvo.data() + 6);
@@ -779,6 +784,7 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
         onde = "nenhum arquivo: a data é posterior ao mês de referência";
       }
       if (achou) continue;
+      if (p.ref->alvo == Alvo::Empenho) semEmpenho = &p;
       std::string descricao = std::string(p.ref->oque) + " refere-se ";
       if (p.ref->alvo == Alvo::Empenho)
         descricao += "ao empenho nº " + Cp1252ParaUtf8(p.numero) + " de " + DataLegivel(p.data);

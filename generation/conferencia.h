@@ -93,8 +93,11 @@ struct ResultadoCompactacao;
 // The check of a run's own archive, before its final message: every finding becomes a record
 // of the run's error log under "CONFERÊNCIA DO ARQUIVO" (a layout fault says it is an
 // internal error of the generator), so a run with findings does not end "com sucesso".
+// Returns the entries of the archive with layout faults (the archive's own name when it could
+// not be checked): an archive that must not be sent. References to records the archive lacks,
+// and files whose generator stopped on a gap, are gaps in the data the log tells.
 // Nothing is checked when nothing was packed.
-void ConfereExecucao(GeraTxt& g, const ResultadoCompactacao& pacote);
+std::vector<std::string> ConfereExecucao(GeraTxt& g, const ResultadoCompactacao& pacote);
 
 inline constexpr char kArquivoConferencia[] = "CONFERÊNCIA DO ARQUIVO";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -109,13 +110,8 @@ bool GeraTxt::ConfereEntradas() {
     return false;
   }
 
-  // Entity type and the LRF rules by inhabitants. The type is looked up by the first two
-  // characters of the entity field, as it always was.
-  aux.SetCommandText("select * from tabempresa where empresa = ?");
-  aux.SetParams({Valor(static_cast<int64_t>(std::stoi(PrimeirosCaracteres(edEmpresa, 2))))});
-  aux.Open();
-  const int64_t tipo = aux.FieldByName("tipo").AsInteger();
-  aux.SetParams({});
+  // Entity type and the LRF rules by inhabitants.
+  const int64_t tipo = TipoDaEntidade(aux, std::to_string(empresa)).value_or(0);
   if (tipo == 1) {
     DM.CdsCliente.Close();
     DM.CdsCliente.Open();
@@ -182,6 +178,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
   orgaosLogados_.clear();
   soltos_ = false;
   copiaLog_.clear();
+  falhasLeiaute_.clear();
   criados_.clear();
   gerados_.clear();
   DM.CriaLogErros();
@@ -457,7 +454,7 @@ bool GeraTxt::Entrega() {
 
   // The packed archive checked against the court's layout: its findings are log records, in
   // the log stored next and counted by the final message.
-  ConfereExecucao(*this, pacote);
+  falhasLeiaute_ = ConfereExecucao(*this, pacote);
 
   // 2. The log of the year and its copy beside the archive, both or neither.
   try {
@@ -488,8 +485,18 @@ bool GeraTxt::Entrega() {
     }
   }
 
-  // 5. Only now the final message.
-  if (DM.CdsLogErros.RecordCount() > 0)
+  // 5. Only now the final message. An archive the court would refuse says so first of all.
+  if (!falhasLeiaute_.empty()) {
+    std::string arquivos;
+    for (size_t i = 0; i < falhasLeiaute_.size(); ++i)
+      arquivos += (i == 0 ? "" : i + 1 == falhasLeiaute_.size() ? " e " : ", ") + falhasLeiaute_[i];
+    ui_.Mensagem("Fim da Geração dos Arquivos, mas NÃO ENVIE O ARQUIVO " + nomeZip_ +
+                     ".ZIP AO TRIBUNAL: a conferência encontrou nele falhas de leiaute (" + arquivos +
+                     ") que o SICOM recusaria.\rÉ uma falha do Gerador CSV, não dos dados da contabilidade: "
+                     "informe ao suporte do Gerador CSV. Os detalhes estão no LOG de ERROS, em \"" +
+                     std::string(kArquivoConferencia) + "\".",
+                 "Erro", Icone::Erro);
+  } else if (DM.CdsLogErros.RecordCount() > 0)
     ui_.Mensagem("Fim da Geração dos Arquivos, mas com falta de informações. Verificar em LOG de ERROS", "",
                  Icone::Nenhum);
   else
@@ -765,6 +772,19 @@ void GeraTxt::ChecaIdentificacao(const std::string& arquivo, int linha, const st
   if (id.data.empty())
     Log(arquivo, "DATA NÃO ENCONTRADO NO COMPUTADOR LOCAL ", linha,
         Dica("VERIFICAR NA TELA DE GEREÇÃO DOS ARQUIVOS. \rENTIDADE:  ", nome));
+}
+
+std::optional<int64_t> TipoDaEntidade(Dataset& ds, const std::string& numero) {
+  if (!NumeroDigitado(numero)) return std::nullopt;
+  int64_t empresa = 0;
+  const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), empresa);
+  if (erro != std::errc() || fim != numero.data() + numero.size()) return std::nullopt;
+  ds.SetCommandText("select tipo from tabempresa where empresa = ?");
+  ds.SetParams({Valor(empresa)});
+  ds.Open();
+  ds.SetParams({});
+  if (ds.IsEmpty()) return std::nullopt;
+  return ds.FieldByName("tipo").AsInteger();
 }
 
 bool GeraTxt::AnoValido(const std::string& ano) {

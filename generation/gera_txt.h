@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,12 @@ inline Instalacao LeInstalacao(TDM& dm) {
 
 class TravaPasta;
 
+// The type of the entity numbered `numero` (TABEMPRESA.TIPO; 1 is a city hall, which alone
+// sends the planning instruments and follows the LRF rules by inhabitants), read through
+// `ds`; nothing when `numero` is not a number or names no entity. The whole number names the
+// entity: entity 123 is not entity 12.
+std::optional<int64_t> TipoDaEntidade(Dataset& ds, const std::string& numero);
+
 class GeraTxt {
  public:
   GeraTxt(TDM& dm, InterfaceExecucao& ui);
@@ -86,6 +93,9 @@ class GeraTxt {
   bool ArquivosSoltos() const { return soltos_; }
   // The copy of the run's error log beside its archive ("" when none was stored).
   const std::string& CopiaLog() const { return copiaLog_; }
+  // The entries of the run's archive that its check found against the court's layout (or
+  // missing, or unreadable): an archive that must not be sent. Empty when it may be sent.
+  const std::vector<std::string>& FalhasDeLeiaute() const { return falhasLeiaute_; }
   // The archive name a run of the current inputs would write ("" when the entity field is
   // not a number). Reads the database as the run does.
   std::string NomeArquivoPrevisto();
@@ -370,6 +380,7 @@ class GeraTxt {
   std::vector<std::string> orgaosLogados_;
   bool soltos_ = false;
   std::string copiaLog_;
+  std::vector<std::string> falhasLeiaute_;
   std::unique_ptr<TravaPasta> trava_;  // the output folder, held from the checks to the end
 
   // The files of the run: every path it created, and those it closed with their size and

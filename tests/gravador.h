@@ -1,6 +1,7 @@
 #pragma once
 // A runner for the engine that records what a window would show.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ struct EntradaLog {
   std::string descricao, resolver;
   bool operator==(const EntradaLog& o) const {
     return arquivo == o.arquivo && linha == o.linha && descricao == o.descricao && resolver == o.resolver;
+  }
+  // How a failing comparison shows it.
+  friend std::ostream& operator<<(std::ostream& os, const EntradaLog& e) {
+    return os << "{" << e.arquivo << ", " << e.linha << ", \"" << e.descricao << "\", \"" << e.resolver << "\"}";
   }
 };
 std::vector<EntradaLog> EntradasLog(TDM& dm);

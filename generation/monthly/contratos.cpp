@@ -152,6 +152,22 @@ const std::string kOutrosContratos =
     "and extract (month from ca.DTLAN) = '{mes}' and extract (year from ca.DTLAN) = (select mexer from cadcli))) "
     "order by 1";
 
+// The rescissions (R) and amendments (A) of the month of contracts of the entity
+// signed before 2012 or without a signing date, which records 14 and 20 leave out: each one
+// is logged, so that none is dropped unseen.
+const std::string kForaDoPeriodo =
+    "select 'R' as movimento, con.codigo as nrocontrato, con.dtassi as dataassinatura, 0 as termo "
+    "from contratos con "
+    "where" + kNaturezaComItens + "and " + kRescindidoNoMes +
+    "and con.empresa = '{entidade}' and (con.dtassi is null or EXTRACT (YEAR FROM con.dtassi) < 2012) "
+    "union all "
+    "select 'A', ca.CONTRATO, con.dtassi, ca.termo from CONTRATOSADITAMENTO ca "
+    "inner join contratos con on (con.CODIGO=ca.CONTRATO) "
+    "where" + kNaturezaComItens + "and extract (month from ca.DTLAN) = '{mes}' "
+    "and extract (year from ca.DTLAN) = (select mexer from cadcli) "
+    "and con.empresa = '{entidade}' and (con.dtassi is null or EXTRACT (YEAR FROM con.dtassi) < 2012) "
+    "order by 2, 1 desc, 4";
+
 }  // namespace
 
 void GeraTxt::AMCONTRATOS() {
@@ -168,12 +184,14 @@ void GeraTxt::AMCONTRATOS() {
   Dataset& rescisoes = DM.cds_aux4;
   Dataset& aditamentos = DM.cds_aux5;
   Dataset& outros = DM.cds_aux6;
+  Dataset foraDoPeriodo("foraDoPeriodo", &DM.Conexao);
   contratos.SetCommandText(consulta(kContratos));
   itens.SetCommandText(consulta(kItens));
   dotacoes.SetCommandText(consulta(kDotacoes));
   rescisoes.SetCommandText(consulta(kRescisoes));
   aditamentos.SetCommandText(consulta(kAditamentos));
   outros.SetCommandText(consulta(kOutrosContratos));
+  foraDoPeriodo.SetCommandText(consulta(kForaDoPeriodo));
 
   CamposDe c(contratos), ci(itens), cd(dotacoes), cr(rescisoes), ca(aditamentos), co(outros);
   auto texto = [&](const char* campo) { return c(campo).AsString(); };
@@ -303,6 +321,19 @@ void GeraTxt::AMCONTRATOS() {
       !Percorre(outros, [&] { rescisaoEAditamentos(co("nrocontrato").AsString()); })) {
     DM.Limpa_Filtros();
     return;
+  }
+  // What the court does not receive is said.
+  foraDoPeriodo.Open();
+  CamposDe cf(foraDoPeriodo);
+  for (foraDoPeriodo.First(); !foraDoPeriodo.Eof(); foraDoPeriodo.Next()) {
+    const std::string codigo = cf("nrocontrato").AsString();
+    const std::string assinatura = cf("dataassinatura").AsString();
+    const std::string quando = assinatura.empty() ? "SEM DATA DE ASSINATURA" : "ASSINADO EM " + assinatura;
+    const bool rescisao = cf("movimento").AsString() == "R";
+    const std::string oque = rescisao ? "RESCISÃO DO CONTRATO: " + codigo
+                                      : "TERMO ADITIVO " + cf("termo").AsString() + " DO CONTRATO: " + codigo;
+    registra(oque + " (" + quando + ") NÃO " + (rescisao ? "ENVIADA" : "ENVIADO") +
+             ": SOMENTE CONTRATOS ASSINADOS A PARTIR DE 2012 SÃO INFORMADOS. ");
   }
   Conclui(false, temRegistros);
 }

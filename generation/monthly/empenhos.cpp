@@ -65,7 +65,18 @@ void GeraTxt::AMEMP() {
   GeraRegistrosPaginados(emp, consulta, [&] {
     const std::string codunidade = texto("codunidade");
     const std::string numero = digitos("NROEMPENHO");
-    const std::string valor = Valor2(ce("vlbruto").AsFloat());
+    // The file holds amounts without a sign: a negative or missing amount of a commitment is
+    // written as its digits or as zero, and the accountant is told which commitment it is.
+    const Campo& bruto = ce("vlbruto");
+    const std::string valor = Valor2(bruto.AsFloat());
+    if (bruto.IsNull())
+      Log("EMP", "VALOR DO EMPENHO Nº: " + texto("NROEMPENHO") + " DE " + ce("dtempenho").AsString() +
+                     " NÃO INFORMADO: GRAVADO COMO ZERO. ",
+          cliente.registro, dicaReforco);
+    else if (bruto.AsFloat() < 0)
+      Log("EMP", "EMPENHO Nº: " + texto("NROEMPENHO") + " DE " + ce("dtempenho").AsString() + " COM VALOR NEGATIVO (" +
+                     Formata_Valor(2, bruto.AsFloat()) + "): GRAVADO SEM O SINAL. ",
+          cliente.registro, dicaReforco);
     const std::string nomeOrdenador = LimpaTexto(texto("nomeordenador"));
     const std::string cpfOrdenador = digitos("cpfordenador");
     if (nomeOrdenador.empty())

@@ -72,19 +72,22 @@ void GeraTxt::AMALQ() {
   Cria_Arquivo("ALQ", "DETALHAMENTO DA ANULAÇÃO DA LIQUIDAÇÃO DA DESPESA");
   const std::string entidade = std::to_string(empresa);
   // For an annulment booked against another commitment ("DA"), the liquidation it annuls is
-  // the one numbered NUMSUBA of that commitment.
+  // the one numbered NUMSUBA of that commitment, and the record names that commitment and
+  // that liquidation (each number with its own date), as LQD.CSV wrote them. The annulments are those of the liquidations LQD.CSV writes: an
+  // extra-budgetary allocation's are left out, as their liquidations and commitments are.
   Dataset& alq = DM.cds_aux;
   const std::string consulta =
       " SELECT '10' AS TIPOREGISTRO, V.PKEMP AS CODREDUZIDO, te.CODAUDESP  AS CODORGAO, DD.ORGAO || '0' || DD.UNIDADE as codunidade, "
-      "D.nempg AS NROEMPENHO, "
+      "case when d.tpem = 'DA' then (select dd.nempg from despes dd where dd.pkemp=d.pkempa)      else D.nempg end AS NROEMPENHO, "
       "case when d.tpem = 'DA' then (select dd.datae from despes dd where dd.pkemp=d.pkempa)      else D.datae end AS DTEMPENHO, "
       "case when d.tpem= 'DA' then (select first 1 vv.datae from viewliq vv where vv.pkemp=d.pkempa and vv.numsub=v.numsuba )      else (SELECT VV.DATAE FROM viewliq VV WHERE VV.PKEMP=V.pkemp AND VV.NUMSUB=V.numsuba) end AS DTLIQUIDACAO, "
       "V.NUMSUB AS NROLIQUIDACAOANL, V.DATAE AS DTANULACAOLIQ, "
-      "case when d.tpem='DA' then v.numsub      else v.NUMSUBA end AS NROLIQUIDACAO, "
+      "V.NUMSUBA AS NROLIQUIDACAO, "
       "case when dd.balco like '3211%' then 2      else 1 end as tpliquidacao, V.vadem AS VLANULADO, fc.FONCODIGOTCE as codfonterecursos "
       "FROM VIEWLIQ V LEFT JOIN DESPES D ON (D.PKEMP=V.PKEMP) LEFT JOIN DESDIS DD ON (DD.FICHA=D.FICHA) "
       "left join foncodigo fc on (coalesce(fc.FONCODIGO,d.frc)=dd.Foncodigo) LEFT JOIN tabempresa TE ON (TE.EMPRESA=DD.EMPRESA) "
       "WHERE EXTRACT (YEAR FROM V.DATAE)=(SELECT MEXER FROM CADCLI) and DD.EMPRESA = '" + entidade + "' AND V.vadem <0 "
+      "and ((dd.balco not like '3211%' and dd.extra<>'S') or (dd.extra='N')) "
       "AND EXTRACT (MONTH FROM V.DATAE) = '" + mesReferencia + "' ORDER BY 5, 6,8,9";
 
   Dataset& competencias = DM.cds_aux2;

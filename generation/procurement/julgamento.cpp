@@ -1,6 +1,6 @@
 // The judgement, homologation and opinion files of the procurement group: JULGLIC.CSV (every
 // proposal line of the processes of the month), HOMOLIC.CSV (the suppliers of each
-// homologated process with each item they proposed and, once per process, its homologation and adjudication dates) and
+// homologated process with each item they won and, once per process, its homologation and adjudication dates) and
 // PARELIC.CSV (the legal opinion on each process that has a commission). These three take the
 // year of the process itself and the month of its notice date.
 #include <optional>
@@ -73,9 +73,10 @@ void GeraTxt::AMHOMOLIC() {
   Cria_Arquivo("HOMOLIC", "HOMOLOGAÇÃO DA LICITAÇÃO");
   const Instalacao cliente = LeInstalacao(DM);
 
-  // One row per supplier and item of the proposals of each homologated process, with the lot
-  // of the supplier's own item (a process without proposals: its item 1's), and the dates of
-  // the process's homologation and adjudication; sorted by supplier and item.
+  // One row per winning proposal (supplier and item) of each homologated process, with the
+  // lot of the supplier's own item (a process without proposals: its item 1's), and the dates
+  // of the process's homologation and adjudication; sorted by supplier and item. A process
+  // whose proposals mark no winner lists every proposal.
   Dataset& hom = DM.cds_aux;
   const std::string consulta =
       "select distinct cl.numlic, p.codif, orgao1.codaudesp as codorgao, ccusto1.orgao || '000' as codunidade, "
@@ -86,7 +87,9 @@ void GeraTxt::AMHOMOLIC() {
       "case when p.numlic is null then item1.item else p.item end as nroitem, cl.valor1 as vlhomologacao, "
       "cl.dthom as dthomologacao, cl.dtadj as dtadjudicacao, cl.registropreco "
       "from cadlic cl " + JuncaoItem1("cl") +
-      "left join cadpro p on (p.numlic = cl.numlic) left join desfor df on (df.codif = p.codif) "
+      "left join cadpro p on (p.numlic = cl.numlic and (p.subem = 1 or not exists "
+      "(select 1 from cadpro w where w.numlic = cl.numlic and w.subem = 1))) "
+      "left join desfor df on (df.codif = p.codif) "
       "left join cadprolic itemp on (itemp.numlic = p.numlic and itemp.item = p.item) "
       "where cl.comp = '3' and cl.valor1 > 0 and " +
       ProcessosDoAno("cl", std::to_string(empresa), mesReferencia) + "order by 1, 2, 10";

@@ -413,12 +413,51 @@ TEST_F(ConferenciaExecucaoTest, FalhaDeLeiauteEErroInternoDoGerador) {
   ResultadoCompactacao pacote;
   pacote.arquivo = banco_.saida + "AM_01338_02_03_2012.ZIP";
   pacote.temporario = banco_.saida + "QUEBRADO.ZIP";
-  ConfereExecucao(g_, pacote);
+  EXPECT_EQ(ConfereExecucao(g_, pacote), std::vector<std::string>{"EMP.CSV"});
   const auto log = Log(kArquivoConferencia);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].descricao.rfind("ERRO INTERNO DO GERADOR - EMP.CSV, linha 2, campo 5: ", 0), 0u) << log[0].descricao;
   EXPECT_EQ(log[0].linha, 2);
   EXPECT_NE(log[0].resolver.find("ERRO INTERNO DO GERADOR"), std::string::npos);
+}
+
+// A run whose own archive breaks the layout (here LQD.CSV altered on the disk after the
+// run closed it, its size and time kept, so that the packer takes it as the run's) ends
+// saying that the archive must not be sent, and which file is at fault; a clean run's says
+// nothing of the kind.
+TEST_F(ConferenciaExecucaoTest, ArquivoComFalhaDeLeiauteNaoDeveSerEnviado) {
+  GravaZip(banco_.saida + "AM_01338_02_02_2012.ZIP", FevereiroCom(kEmpFevereiro));
+  bool estragado = false;
+  ui_.aoProcessar = [&] {
+    if (estragado || ui_.Linha("ALQ.CSV") == nullptr) return;
+    const std::string lqd = banco_.saida + "LQD.CSV";
+    const auto hora = fs::last_write_time(lqd);
+    std::string bytes = LeArquivo(lqd);
+    ASSERT_EQ(bytes.rfind("10;1;02;", 0), 0u) << bytes;
+    bytes[6] = 'X';  // the organ code, "0X"
+    GravaArquivo(lqd, bytes);
+    fs::last_write_time(lqd, hora);
+    estragado = true;
+  };
+  Executa();
+  ASSERT_TRUE(estragado);
+  EXPECT_EQ(g_.FalhasDeLeiaute(), std::vector<std::string>{"LQD.CSV"});
+  ASSERT_FALSE(ui_.mensagens.empty());
+  EXPECT_EQ(ui_.mensagens.back().titulo, "Erro");
+  EXPECT_EQ(ui_.mensagens.back().texto,
+            "Fim da Geração dos Arquivos, mas NÃO ENVIE O ARQUIVO AM_01338_02_03_2012.ZIP AO TRIBUNAL: a conferência "
+            "encontrou nele falhas de leiaute (LQD.CSV) que o SICOM recusaria.\rÉ uma falha do Gerador CSV, não dos "
+            "dados da contabilidade: informe ao suporte do Gerador CSV. Os detalhes estão no LOG de ERROS, em "
+            "\"CONFERÊNCIA DO ARQUIVO\".");
+  const auto log = Log(kArquivoConferencia);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].descricao.rfind("ERRO INTERNO DO GERADOR - LQD.CSV, linha 1, campo 3: ", 0), 0u) << log[0].descricao;
+
+  ui_.aoProcessar = nullptr;
+  Executa();
+  EXPECT_TRUE(g_.FalhasDeLeiaute().empty());
+  EXPECT_TRUE(Log(kArquivoConferencia).empty());
+  EXPECT_EQ(ui_.mensagens.back().texto.find("NÃO ENVIE"), std::string::npos) << ui_.mensagens.back().texto;
 }
 
 // ---------------------------------------------------------------- the demo municipality

@@ -52,7 +52,7 @@ INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUE
 
 -- Not written as contracts of March: March of an earlier or a later year, an earlier month
 -- (its rescission in March follows the month's contracts), another entity. The amendment in
--- March of the contract of 2011 is not written at all (signed before 2012).
+-- March of the contract of 2011 is not written (signed before 2012), only logged.
 INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO) VALUES ('20/2011', 1, '2011-03-10', '01', 'ANTIGO');
 INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DESCRICAO, DTLAN, VALOR) VALUES ('20/2011', 1, 'ANTIGO', '2012-03-11', 9);
 INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, TIPOCO, OBJETO) VALUES ('1/2013', 1, '2013-03-01', '01', 'FUTURO');
@@ -115,6 +115,9 @@ TEST_F(ContratosTest, ContratosDoMesComItemDotacoesRescisaoEAditivos) {
                 entrada("DOTAÇÃO DO CONTRATO: 402012 NÃO INFORMADO. "),
                 entrada("DOTAÇÃO DO CONTRATO: 402012 NÃO INFORMADO. "),
                 entrada("DOTAÇÃO DO CONTRATO: 92012 NÃO INFORMADO. "),
+                // The amendment of the contract of 2011, not sent, is said.
+                entrada("TERMO ADITIVO 1 DO CONTRATO: 20/2011 (ASSINADO EM 10/03/2011) NÃO ENVIADO: SOMENTE CONTRATOS "
+                        "ASSINADOS A PARTIR DE 2012 SÃO INFORMADOS. "),
             }));
   EXPECT_EQ(Status("CONTRATOS.CSV").imagem, ImagemStatus::Sucesso);
   EXPECT_EQ(Status("CONTRATOS.CSV").linhas, "17");
@@ -157,7 +160,8 @@ TEST_F(ContratosTest, MesSemContratosAssinados) {
 // Rescissions and amendments in March 2012 of contracts signed before March: after the
 // month's contracts, contract by contract, each contract's rescission and then its
 // amendments, without a record 10. Within the conditions of records 14 and 20 only: a
-// contract signed in 2011, a rental (nature 04) and another entity's contract give nothing.
+// contract signed in 2011 (its rescission and amendment are logged), a rental (nature 04)
+// and another entity's contract give no record.
 const char* const kContratosAnteriores = R"SQL(
 INSERT INTO CONTRATOS (CODIGO, EMPRESA, DTASSI, CODIF, RESPON, RESPON_DOC, NPROLI, TIPOCO, OBJETO, OBJETI, VIGENI, VIGENF,
   VALCON, DTPUBL, VEICPUB)
@@ -209,7 +213,17 @@ TEST_F(ContratosAnterioresTest, RescisoesEAditivosDeContratosDeOutrosMeses) {
                "14;02;03002;22012;15012012;28032012;250050\r\n"
                "20;2;02;03002;22012;15012012;06;PRAZO;2;10032012;30092012;000;20000;11032012;MURAL\r\n"
                "21;2;PRAZO;1;unidade;000\r\n"));
-  const std::vector<EntradaLog> esperado = {{"CONTRATOS", 1, "DOTAÇÃO DO CONTRATO: 12012 NÃO INFORMADO. ", kDica}};
+  // The contract of 2011 is not sent: its rescission and amendment of March are said.
+  const std::vector<EntradaLog> esperado = {
+      {"CONTRATOS", 1, "DOTAÇÃO DO CONTRATO: 12012 NÃO INFORMADO. ", kDica},
+      {"CONTRATOS", 1,
+       "RESCISÃO DO CONTRATO: 5/2011 (ASSINADO EM 10/11/2011) NÃO ENVIADA: SOMENTE CONTRATOS ASSINADOS A PARTIR DE "
+       "2012 SÃO INFORMADOS. ",
+       kDica},
+      {"CONTRATOS", 1,
+       "TERMO ADITIVO 1 DO CONTRATO: 5/2011 (ASSINADO EM 10/11/2011) NÃO ENVIADO: SOMENTE CONTRATOS ASSINADOS A "
+       "PARTIR DE 2012 SÃO INFORMADOS. ",
+       kDica}};
   EXPECT_EQ(Log("CONTRATOS"), esperado);
   EXPECT_EQ(Status("CONTRATOS.CSV").imagem, ImagemStatus::Sucesso);
   EXPECT_EQ(Status("CONTRATOS.CSV").linhas, "10");

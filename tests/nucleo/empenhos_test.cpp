@@ -109,6 +109,30 @@ TEST_F(EmpenhosTest, EntidadeSemAutorizadorRegistraNomeECpfDeCadaEmpenho) {
   EXPECT_EQ(Status("ANL.CSV").linhas, "1");
 }
 
+// A negative amount keeps its digits without the sign and a missing one is written as zero,
+// each with a log record that names the commitment and where it is mended.
+class EmpenhosValorTest : public ExecucaoMensal {
+ protected:
+  EmpenhosValorTest()
+      : ExecucaoMensal(
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, VADEM) VALUES (1, 21, '2012-03-05', 'OR', 10, -12.5);\n"
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, VADEM) VALUES (2, 22, '2012-03-06', 'OR', 10, NULL);\n"
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, TPEM, FICHA, VADEM) VALUES (3, 23, '2012-03-07', 'OR', 10, 0);\n") {}
+};
+
+TEST_F(EmpenhosValorTest, ValorNegativoOuAusenteVaiAoLog) {
+  Executa();
+  std::vector<std::string> valores;
+  for (const auto& l : Linhas("EMP.CSV")) valores.push_back(l.substr(0, 3) + Campos(l)[l[1] == '0' ? 13 : 4]);
+  EXPECT_EQ(valores, (std::vector<std::string>{"10;1250", "11;1250", "10;000", "11;000", "10;000", "11;000"}));
+  const std::string dica = "VERIFICAR EM: MÓDULO CONTAS - DESPESA - EMPENHO. \rENTIDADE:  PREFEITURA DE TESTE";
+  const std::vector<EntradaLog> esperado = {
+      {"EMP", 1, "EMPENHO Nº: 21 DE 05/03/2012 COM VALOR NEGATIVO (-12,50): GRAVADO SEM O SINAL. ", dica},
+      {"EMP", 1, "VALOR DO EMPENHO Nº: 22 DE 06/03/2012 NÃO INFORMADO: GRAVADO COMO ZERO. ", dica},
+  };
+  EXPECT_EQ(Log("EMP"), esperado);
+}
+
 // Fields 23 to 25 follow the kind of procurement written freely in LICIT.
 struct CasoLicitacao {
   const char* licit;  // NULL when nullptr

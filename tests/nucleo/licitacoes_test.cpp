@@ -223,14 +223,13 @@ TEST_F(LicitacoesTest, JulgamentoDasPropostas) {
   EXPECT_EQ(ui_.Linha("JULGLIC.CSV")->descricao, "JULGAMENTO DA LICITAÇÃO");
 }
 
-// Each supplier with each item it proposed, the item's own lot; the homologation record
-// follows the last supplier of its process, once.
+// The winner of each item, with the item's own lot (supplier 2, who lost both items of
+// 0001'12, is not homologated); the homologation record follows the last winner of its
+// process, once.
 TEST_F(LicitacoesTest, HomologacaoUmaVezPorProcesso) {
   Executa();
   EXPECT_EQ(Arquivo("HOMOLIC.CSV"), Cp("10;02;02000;2012;1;1;98765432000110;  ;1;12345000\r\n"
                                        "10;02;02000;2012;1;1;98765432000110;001;2;12345000\r\n"
-                                       "10;02;02000;2012;1;2;12345678901;  ;1;12345000\r\n"
-                                       "10;02;02000;2012;1;2;12345678901;001;2;12345000\r\n"
                                        "11;02;02000;2012;1;25032012; \r\n"
                                        "10;00;;2012;2;;;  ;;500000\r\n"
                                        "11;00;;2012;2;28032012;27032012\r\n"));
@@ -241,7 +240,7 @@ TEST_F(LicitacoesTest, HomologacaoUmaVezPorProcesso) {
        DicaLicitacao("VERIFICAR EM: MÓDULO COMPRAS - LICITAÇÃO - MANUTENÇÃO \rENTIDADE:  ", "0002/12")},
   };
   EXPECT_EQ(Log("HOMOLIC"), esperado);
-  EXPECT_EQ(Status("HOMOLIC.CSV").linhas, "7");
+  EXPECT_EQ(Status("HOMOLIC.CSV").linhas, "5");
   EXPECT_EQ(ui_.Linha("HOMOLIC.CSV")->descricao, "HOMOLOGAÇÃO DA LICITAÇÃO");
 }
 
@@ -297,6 +296,44 @@ TEST_F(LotesTest, HomologacaoComOItemDeCadaFornecedor) {
                                        "11;02;02000;2012;30;25032012;24032012\r\n"));
   EXPECT_TRUE(Log("HOMOLIC").empty());
   EXPECT_EQ(Status("HOMOLIC.CSV").linhas, "3");
+}
+
+// Process 0040/12: suppliers 1 and 2 each propose both items; supplier 2 wins item 1 and
+// supplier 1 item 2, and supplier 2's losing proposal for item 2 is 0.00. Process 0041/12's
+// proposals mark no winner (NULL and 0).
+const char* const kVencedores = R"SQL(
+INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, NUMERO, NUMPRO, MODLIC, REGISTROPRECO, DATAE, DISCR7, COMP, VALOR1, DTHOM, DTADJ)
+  VALUES ('0040/12', 1, 2012, 40, 1, 'PP01', 'N', '2012-03-05', 'Menor preco', '3', 300, '2012-03-25', '2012-03-24');
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VAMED1, QUAN1, CODCCUSTO) VALUES ('0040/12', 1, '1', 'P1', 2, 5, 1);
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VAMED1, QUAN1, CODCCUSTO) VALUES ('0040/12', 2, '2', 'P2', 1, 5, 1);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0040/12', 1, 1, 'P1', 2.5, 5, 0);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0040/12', 1, 2, 'P2', 1, 5, 1);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0040/12', 2, 1, 'P1', 2, 5, 1);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0040/12', 2, 2, 'P2', 0, 5, 0);
+INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, NUMERO, NUMPRO, MODLIC, REGISTROPRECO, DATAE, DISCR7, COMP, VALOR1, DTHOM, DTADJ)
+  VALUES ('0041/12', 1, 2012, 41, 1, 'PP01', 'N', '2012-03-06', 'Menor preco', '3', 80, '2012-03-26', '2012-03-26');
+INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VAMED1, QUAN1, CODCCUSTO) VALUES ('0041/12', 1, '1', 'P1', 2, 5, 1);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0041/12', 1, 1, 'P1', 2, 5, NULL);
+INSERT INTO CADPRO (NUMLIC, CODIF, ITEM, CADPRO, VAUN1, QUAN1, SUBEM) VALUES ('0041/12', 2, 1, 'P1', 3, 5, 0);
+)SQL";
+
+class VencedoresTest : public ExecucaoMensal {
+ protected:
+  VencedoresTest() : ExecucaoMensal(std::string(kCadastros) + kVencedores) {}
+};
+
+// Only the winning proposals are homologated, each with its own item and lot; a process whose
+// proposals mark no winner keeps every proposal.
+TEST_F(VencedoresTest, HomologaSoOsVencedores) {
+  Executa();
+  EXPECT_EQ(Arquivo("HOMOLIC.CSV"), Cp("10;02;02000;2012;40;1;98765432000110;2;2;3000000\r\n"
+                                       "10;02;02000;2012;40;2;12345678901;1;1;3000000\r\n"
+                                       "11;02;02000;2012;40;25032012;24032012\r\n"
+                                       "10;02;02000;2012;41;1;98765432000110;1;1;800000\r\n"
+                                       "10;02;02000;2012;41;2;12345678901;1;1;800000\r\n"
+                                       "11;02;02000;2012;41;26032012;26032012\r\n"));
+  EXPECT_TRUE(Log("HOMOLIC").empty());
+  EXPECT_EQ(Status("HOMOLIC.CSV").linhas, "6");
 }
 
 // A process with two commissions gives one opinion; one whose commission has no members none.

@@ -43,10 +43,47 @@ TEST(LinhaComandoTest, SoRodaComOkSemTela) {
 TEST(LinhaComandoTest, Ajuda) {
   Saida s = RodaPrograma("ok --help");
   EXPECT_EQ(s.codigo, 0);
-  EXPECT_NE(s.texto.find("--municipio"), std::string::npos);
-  EXPECT_NE(s.texto.find("Código de saída"), std::string::npos);
-  EXPECT_NE(s.texto.find("4 arquivos gerados mas não compactados"), std::string::npos);
-  EXPECT_NE(s.texto.find("SIGTERM"), std::string::npos);
+  for (const char* trecho : {"--municipio", "Código de saída", "4 arquivos gerados mas não compactados",
+                             "5 arquivo compactado com falhas", "NÃO ENVIAR", "SIGTERM", "--conferir ARQUIVO.ZIP|PASTA",
+                             "--version"})
+    EXPECT_NE(s.texto.find(trecho), std::string::npos) << trecho;
+  // The check's own help, also when asked right after --conferir.
+  for (const char* args : {"ok --conferir --help", "ok --help --conferir x.zip", "ok --conferir x.zip -h"}) {
+    s = RodaPrograma(args);
+    EXPECT_EQ(s.codigo, 0) << args << "\n" << s.texto;
+    EXPECT_EQ(s.texto.rfind("Uso: gerador-csv ok --conferir", 0), 0u) << args << "\n" << s.texto;
+  }
+}
+
+// An argument after "ok" that the command line does not know is refused with the usage and
+// never opens the windows (without a display, a server would wait there forever); "ok" alone,
+// or with the settings file only, is the desktop program's.
+TEST(LinhaComandoTest, ArgumentoDesconhecidoNaoAbreJanelas) {
+  struct Caso {
+    const char* args;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {"ok --gerrar --municipio 1342 --entidade 1", "Opção desconhecida: --gerrar"},
+      {"ok --bogus", "Opção desconhecida: --bogus"},
+      {"ok solto", "Opção desconhecida: solto"},
+      {"ok --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta /tmp",
+       "Informe o que fazer: --gerar para gerar os arquivos, --conferir para conferir"},
+      {"ok --conferir", "Falta o valor de --conferir"},
+  };
+  for (const auto& c : casos) {
+    Saida s = RodaPrograma(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(s.codigo, 1) << c.args << "\n" << s.texto;
+    EXPECT_NE(s.texto.find(c.texto), std::string::npos) << c.args << "\n" << s.texto;
+    EXPECT_EQ(s.texto.find("Nenhuma tela"), std::string::npos) << c.args << "\n" << s.texto;
+    if (std::string(c.args).find("--conferir") == std::string::npos)
+      EXPECT_NE(s.texto.find("Uso: gerador-csv ok [--ini ARQUIVO]"), std::string::npos) << c.args << "\n" << s.texto;
+  }
+  for (const char* args : {"ok", "ok --ini /nao/existe/tavo.ini"}) {
+    Saida s = RodaPrograma(args, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(s.codigo, 1) << args;
+    EXPECT_NE(s.texto.find("Nenhuma tela disponível"), std::string::npos) << args << "\n" << s.texto;
+  }
 }
 
 // The version answers before the entry check, with no window and no settings; anything

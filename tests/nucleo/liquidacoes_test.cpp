@@ -77,16 +77,17 @@ TEST_F(LiquidacoesTest, CanceladaNoMeioNaoDeixaFiltrosParaAProxima) {
 TEST_F(LiquidacoesTest, AnulacoesComDataDaLiquidacaoAnulada) {
   Executa();
   // The "DA" annulment of commitment 17 annuls liquidation 2 of commitment 15, which has
-  // several liquidations: its dates are those of commitment 15 and of that liquidation.
-  EXPECT_EQ(Arquivo("ALQ.CSV"), "10;1;02;02001;15;05022012;10032012;1;25032012;3;1;5000\r\n"
+  // several liquidations: it names commitment 15 and liquidation 2, each with its own date,
+  // as LQD.CSV wrote them.
+  EXPECT_EQ(Arquivo("ALQ.CSV"), "10;3;02;02001;15;05022012;20032012;2;30032012;1;1;2000\r\n"
+                                "11;3;100;2000\r\n"
+                                "10;1;02;02001;15;05022012;10032012;1;25032012;3;1;5000\r\n"
                                 "11;1;100;5000\r\n"
                                 "10;2;02;03002;16;10062011;05032012;4;28032012;6;2;1000\r\n"
                                 "11;2;102;1000\r\n"
                                 "12;2;3;2012;1500\r\n"
                                 "10;2;02;03002;16;10062011;06032012;5;29032012;7;2;500\r\n"
-                                "11;2;102;500\r\n"
-                                "10;3;02;02001;17;05022012;20032012;1;30032012;1;1;2000\r\n"
-                                "11;3;100;2000\r\n");
+                                "11;2;102;500\r\n");
   EXPECT_TRUE(Log("ALQ").empty());
   EXPECT_EQ(Status("ALQ.CSV").imagem, ImagemStatus::Sucesso);
   EXPECT_EQ(ui_.Linha("ALQ.CSV")->descricao, "DETALHAMENTO DA ANULAÇÃO DA LIQUIDAÇÃO DA DESPESA");

@@ -85,6 +85,49 @@ TEST_F(PlanejamentoTest, IdeAnosDoPlanoPlurianualEPeriodicidadeLrf) {
   EXPECT_EQ(Imagem("IDE.CSV"), ImagemStatus::Sucesso);
 }
 
+// The entity's type comes from its whole number: entity 123, a city hall, follows the LRF
+// rules of a city hall although entity 12 is an autarchy, and entity 12 does not.
+TEST_F(PlanejamentoTest, TipoDaEntidadePeloNumeroInteiro) {
+  Prepara("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CGC, CODAUDESP, CPF_GESTOR) "
+          "VALUES (123, 'PREFEITURA NOVA', 1, '12.345.678/0001-90', 2, '111.222.333-44');");
+  struct Caso {
+    const char* entidade;
+    int lrf;
+    const char* recusa;    // "" when the run goes on
+    const char* campoLrf;  // IDE's LRF field
+  };
+  const Caso casos[] = {{"123", -1, "Selecione o Relatório LRF", ""},
+                        {"123", 1, "", "2"},
+                        {"12", -1, "", "0"}};
+  for (const Caso& c : casos) {
+    Gravador ui;
+    GeraTxt g(dm_, ui);
+    g.ComboBox_mun = g_->ComboBox_mun;
+    g.edEmpresa = c.entidade;
+    g.rzradio_doc = 0;
+    g.RzRadioGroup_lrf = c.lrf;
+    g.edpasta = g_->edpasta;
+    const ResultadoExecucao r = g.BtnOkClick();
+    if (*c.recusa) {
+      EXPECT_EQ(r, ResultadoExecucao::Recusada) << c.entidade;
+      ASSERT_FALSE(ui.mensagens.empty());
+      EXPECT_EQ(ui.mensagens[0].texto, c.recusa);
+      continue;
+    }
+    ASSERT_EQ(r, ResultadoExecucao::Concluida) << c.entidade << " " << g.ErroExecucao();
+    const std::string ide = LeEntradaZip(banco_->saida + g.NomeArquivoZip() + ".ZIP", "IDE.CSV");
+    std::vector<std::string> campos(1);
+    for (char ch : ide) {
+      if (ch == ';')
+        campos.emplace_back();
+      else
+        campos.back().push_back(ch);
+    }
+    ASSERT_EQ(campos.size(), 9u) << ide;
+    EXPECT_EQ(campos[7], c.campoLrf) << c.entidade;
+  }
+}
+
 TEST_F(PlanejamentoTest, IdeDeEntidadeQueNaoEPrefeituraRegistraAsFaltas) {
   Prepara("UPDATE CADCLI SET CGC = NULL;");
   g_->edEmpresa = "2";
