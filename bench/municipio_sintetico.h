@@ -117,7 +117,8 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indic
 
   // Commitments of March (keys 1..n), with their liquidations: every third has a second
   // one, every twentieth an annulled first one. Commitments of 3 in 40 are expenses of
-  // earlier years; those on the extra-budgetary allocations are of type "EX".
+  // earlier years; those on the extra-budgetary allocations are of type "EX", each with its
+  // first liquidation annulled in part.
   c.Executa("EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE c INTEGER; DECLARE cat CHAR(1); DECLARE gru CHAR(1); "
             "DECLARE ele CHAR(2); DECLARE v NUMERIC(14,2); DECLARE d DATE; DECLARE f INTEGER; "
             "BEGIN WHILE (i <= " + N(n) + ") DO BEGIN " +
@@ -135,7 +136,8 @@ inline void ConstroiMunicipio(const std::string& banco, int empenhos, bool indic
             "LPAD(MOD(:i, 999), 4, '0') || '/12', :i || '/2012'); "
             "INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (:i, 1, NULL, :d, :v * 0.6); "
             "IF (MOD(:i, 3) = 0) THEN INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (:i, 2, NULL, :d, :v * 0.3); "
-            "IF (MOD(:i, 20) = 0) THEN INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (:i, 3, 1, :d, :v * 0.1); "
+            "IF (MOD(:i, 20) = 0 OR MOD(:f, 50) = 0) THEN "
+            "INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (:i, 3, 1, :d, :v * 0.1); "
             "i = i + 1; END END");
 
   // Commitments of January and February, and of 2011 carried over (on the carried-over

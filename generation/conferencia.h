@@ -1,8 +1,9 @@
 #pragma once
 // The check of an archive before it goes to the court: every line of every CSV entry against
 // the layout (generation/layout/), the files its document kind must hold or leave empty, and
-// the references between files (a liquidation's commitment, a payment order's liquidation, a
-// contract's amendments, the children of a record), also across the earlier months' archives
+// the references between files (a liquidation's commitment, the liquidation a payment order
+// pays or an annulment annuls, a contract's amendments, the children of a record), also
+// across the earlier months' archives
 // of the same municipality, organ and year in the same folder. No database is needed.
 #include <cstdint>
 #include <map>

@@ -30,6 +30,7 @@ INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (2, 6, 4, '2012
 INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (2, 7, 5, '2012-03-29', 5);
 INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (3, 1, 2, '2012-03-30', 20);
 INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (4, 1, NULL, '2012-03-10', 10);
+INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (4, 2, 1, '2012-03-15', 4);
 INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VALOR) VALUES (5, 1, NULL, '2012-03-10', 10);
 )SQL";
 
@@ -78,7 +79,8 @@ TEST_F(LiquidacoesTest, AnulacoesComDataDaLiquidacaoAnulada) {
   Executa();
   // The "DA" annulment of commitment 17 annuls liquidation 2 of commitment 15, which has
   // several liquidations: it names commitment 15 and liquidation 2, each with its own date,
-  // as LQD.CSV wrote them.
+  // as LQD.CSV wrote them. The annulment on the extra-budgetary allocation is left out, as
+  // its liquidation is from LQD.CSV.
   EXPECT_EQ(Arquivo("ALQ.CSV"), "10;3;02;02001;15;05022012;20032012;2;30032012;1;1;2000\r\n"
                                 "11;3;100;2000\r\n"
                                 "10;1;02;02001;15;05022012;10032012;1;25032012;3;1;5000\r\n"
