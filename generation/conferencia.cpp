@@ -82,6 +82,11 @@ FormaCampo CompilaForma(std::string_view codigo, const char* arquivo) {
   }
   if (codigo.empty()) throw std::logic_error(std::string("leiaute de ") + arquivo + ": campo sem forma");
   size_t i = 1;
+  // The number after the code letter, `padrao` when there is none.
+  auto numeroOu = [&](int padrao) {
+    const int n = Numero(codigo, i);
+    return i == 1 ? padrao : n;
+  };
   switch (codigo[0]) {
     case '=': {
       // "~" stands for a blank inside a value (the codes are separated by blanks).
@@ -98,21 +103,13 @@ FormaCampo CompilaForma(std::string_view codigo, const char* arquivo) {
       return f;
     }
     case 'D': f.forma = Forma::Data; break;
-    case 'V':
-      f.forma = Forma::Valor;
-      f.n = Numero(codigo, i);
-      if (i == 1) f.n = 2;
-      break;
+    case 'V': f.forma = Forma::Valor; f.n = numeroOu(2); break;
     case 'S': f.forma = Forma::Saldo; break;
     case 'N': f.forma = Forma::Digitos; f.n = Numero(codigo, i); break;
     case 'I': f.forma = Forma::Inteiro; f.n = Numero(codigo, i); break;
     case 'Z': f.forma = Forma::ComSinal; break;
     case 'R': f.forma = Forma::Numero; break;
-    case 'B':
-      f.forma = Forma::Brancos;
-      f.n = Numero(codigo, i);
-      if (i == 1) f.n = 1;
-      break;
+    case 'B': f.forma = Forma::Brancos; f.n = numeroOu(1); break;
     case 'T': f.forma = Forma::Texto; f.n = Numero(codigo, i); break;
     case '*': f.forma = Forma::Livre; break;
     default: i = 0;
