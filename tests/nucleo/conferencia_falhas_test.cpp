@@ -287,6 +287,14 @@ const Caso kCasos[] = {
     {1, "DDC", nullptr, Falha::LinhaNoVazio, 0, "", "deve ir vazio"},
     {1, "PARPPS", nullptr, Falha::LinhaNoVazio, 0, "", "deve ir vazio"},
     {1, "DCLRF", nullptr, Falha::LinhaNoVazio, 0, "", "deve ir vazio"},
+    // ---- the forms of fewer fields: a number with a decimal comma, four implied decimals,
+    // blanks, a list of texts with blanks, an empty constant
+    {0, "LPP", nullptr, Falha::Valor, 5, std::string(7, ' '), "não são 8 espaços"},
+    {1, "ABERLIC", "11", Falha::Valor, 11, "2.5", "não é um número"},
+    {1, "ABERLIC", "12", Falha::Valor, 9, "1990", "4 casas decimais"},
+    {1, "RSP", "20", Falha::Valor, 15, "X", "não é um espaço em branco"},
+    {1, "CONTRATOS", "10", Falha::Valor, 20, "Empreitada", "não é um dos valores"},
+    {1, "DISPENSA", "12", Falha::Valor, 7, "1", "não é um dos valores"},
     // ---- inclusion of programmes
     {2, "IDE", nullptr, Falha::Valor, 6, "ZQ", "não é um dos valores"},
     {2, "PROANUAL", nullptr, Falha::Valor, 6, "00002011", "não é uma data"},
