@@ -229,10 +229,10 @@ std::string ConfereCampo(std::string_view v, const FormaCampo& f) {
         if (v == x) return {};
       {
         std::string lista;
-        for (const auto& x : f.valores)
-          lista += (lista.empty() ? "" : ", ") + (x.empty()                               ? std::string("vazio")
-                                                  : x.find_first_not_of(' ') == std::string::npos ? "\"" + x + "\""
-                                                                                                  : Cp1252ParaUtf8(x));
+        for (const auto& x : f.valores) {
+          const std::string nome = x.empty() ? "vazio" : SoBrancos(x) ? "\"" + x + "\"" : Cp1252ParaUtf8(x);
+          lista += (lista.empty() ? "" : ", ") + nome;
+        }
         return Mostra(v) + " não é um dos valores do leiaute (" + lista + ")";
       }
     case Forma::Data:
@@ -261,7 +261,7 @@ std::string ConfereCampo(std::string_view v, const FormaCampo& f) {
     }
     case Forma::Numero: {
       // As the database gives a number: the sign when negative, the decimals after a comma.
-      std::string_view d = v.front() == '-' ? v.substr(1) : v;
+      const std::string_view d = v.front() == '-' ? v.substr(1) : v;
       const size_t virgula = d.find(',');
       const std::string_view inteira = d.substr(0, virgula);
       const std::string_view decimais = virgula == std::string_view::npos ? std::string_view("0") : d.substr(virgula + 1);
