@@ -27,14 +27,16 @@ namespace {
 
 // ---------------------------------------------------------------- the layout, compiled once
 
-enum class Forma : uint8_t { Lista, Data, Valor, Saldo, Digitos, Inteiro, Texto, Livre };
+enum class Forma : uint8_t { Lista, Data, Valor, Saldo, Digitos, Inteiro, ComSinal, Numero, Brancos, Texto, Livre };
 
 struct FormaCampo {
   Forma forma = Forma::Livre;
-  int n = 0;                 // maximum (digits, text) or minimum (integer) length; 0 none
+  // Maximum length (digits, text), minimum length (integer), implied decimals (amount) or
+  // number of blanks; 0 none.
+  int n = 0;
   bool vazio = false;        // may be empty
   bool brancos = false;      // may be blanks only
-  std::vector<std::string> valores;  // Lista
+  std::vector<std::string> valores;  // Lista, in Windows-1252 as the file holds them
 };
 
 struct RegistroCompilado {
@@ -80,28 +82,40 @@ FormaCampo CompilaForma(std::string_view codigo, const char* arquivo) {
   }
   if (codigo.empty()) throw std::logic_error(std::string("leiaute de ") + arquivo + ": campo sem forma");
   size_t i = 1;
+  // The number after the code letter, `padrao` when there is none.
+  auto numeroOu = [&](int padrao) {
+    const int n = Numero(codigo, i);
+    return i == 1 ? padrao : n;
+  };
   switch (codigo[0]) {
     case '=': {
+      // "~" stands for a blank inside a value (the codes are separated by blanks).
       f.forma = Forma::Lista;
       std::string_view resto = codigo.substr(1);
       while (true) {
         const size_t barra = resto.find('|');
-        f.valores.emplace_back(resto.substr(0, barra));
+        std::string valor(resto.substr(0, barra));
+        std::replace(valor.begin(), valor.end(), '~', ' ');
+        f.valores.push_back(Utf8ParaCp1252(valor));
         if (barra == std::string_view::npos) break;
         resto.remove_prefix(barra + 1);
       }
       return f;
     }
     case 'D': f.forma = Forma::Data; break;
-    case 'V': f.forma = Forma::Valor; break;
+    case 'V': f.forma = Forma::Valor; f.n = numeroOu(2); break;
     case 'S': f.forma = Forma::Saldo; break;
     case 'N': f.forma = Forma::Digitos; f.n = Numero(codigo, i); break;
     case 'I': f.forma = Forma::Inteiro; f.n = Numero(codigo, i); break;
+    case 'Z': f.forma = Forma::ComSinal; break;
+    case 'R': f.forma = Forma::Numero; break;
+    case 'B': f.forma = Forma::Brancos; f.n = numeroOu(1); break;
     case 'T': f.forma = Forma::Texto; f.n = Numero(codigo, i); break;
     case '*': f.forma = Forma::Livre; break;
     default: i = 0;
   }
-  if (i != codigo.size() || (f.forma == Forma::Texto && f.n == 0) || (f.forma == Forma::Inteiro && f.n == 0))
+  if (i != codigo.size() || (f.forma == Forma::Texto && f.n == 0) || (f.forma == Forma::Inteiro && f.n == 0) ||
+      (f.forma == Forma::Brancos && f.n == 0))
     throw std::logic_error(std::string("leiaute de ") + arquivo + ": forma desconhecida \"" + std::string(codigo) + "\"");
   return f;
 }
@@ -215,14 +229,18 @@ std::string ConfereCampo(std::string_view v, const FormaCampo& f) {
         if (v == x) return {};
       {
         std::string lista;
-        for (const auto& x : f.valores) lista += (lista.empty() ? "" : ", ") + (x.empty() ? std::string("vazio") : x);
+        for (const auto& x : f.valores) {
+          const std::string nome = x.empty() ? "vazio" : SoBrancos(x) ? "\"" + x + "\"" : Cp1252ParaUtf8(x);
+          lista += (lista.empty() ? "" : ", ") + nome;
+        }
         return Mostra(v) + " não é um dos valores do leiaute (" + lista + ")";
       }
     case Forma::Data:
       return DataValida(v) ? std::string() : Mostra(v) + " não é uma data ddmmaaaa que exista";
     case Forma::Valor:
-      return SoDigitos(v) && v.size() >= 3 ? std::string()
-                                           : Mostra(v) + " não é um valor em dígitos com os centavos implícitos";
+      if (SoDigitos(v) && v.size() > static_cast<size_t>(f.n)) return {};
+      return f.n == 2 ? Mostra(v) + " não é um valor em dígitos com os centavos implícitos"
+                      : Mostra(v) + " não é um valor em dígitos com " + std::to_string(f.n) + " casas decimais implícitas";
     case Forma::Saldo: {
       const std::string_view d = v.front() == '-' ? v.substr(1) : v;
       return SoDigitos(d) && d.size() >= 3 ? std::string()
@@ -237,6 +255,23 @@ std::string ConfereCampo(std::string_view v, const FormaCampo& f) {
       if (!SoDigitos(v) || v.size() < static_cast<size_t>(f.n))
         return Mostra(v) + " não é um número inteiro de pelo menos " + std::to_string(f.n) + " dígitos";
       return {};
+    case Forma::ComSinal: {
+      const std::string_view d = v.front() == '-' ? v.substr(1) : v;
+      return !d.empty() && SoDigitos(d) ? std::string() : Mostra(v) + " não é um número inteiro (com o sinal, se negativo)";
+    }
+    case Forma::Numero: {
+      // As the database gives a number: the sign when negative, the decimals after a comma.
+      const std::string_view d = v.front() == '-' ? v.substr(1) : v;
+      const size_t virgula = d.find(',');
+      const std::string_view inteira = d.substr(0, virgula);
+      const std::string_view decimais = virgula == std::string_view::npos ? std::string_view("0") : d.substr(virgula + 1);
+      return !inteira.empty() && SoDigitos(inteira) && !decimais.empty() && SoDigitos(decimais)
+                 ? std::string()
+                 : Mostra(v) + " não é um número (com a vírgula decimal e o sinal, se negativo)";
+    }
+    case Forma::Brancos:
+      if (v.size() == static_cast<size_t>(f.n) && SoBrancos(v)) return {};
+      return Mostra(v) + (f.n == 1 ? " não é um espaço em branco" : " não são " + std::to_string(f.n) + " espaços em branco");
     case Forma::Texto:
       if (v.size() > static_cast<size_t>(f.n))
         return "texto de " + std::to_string(v.size()) + " caracteres; o leiaute admite " + std::to_string(f.n);

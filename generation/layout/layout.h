@@ -5,16 +5,23 @@
 // reads these tables.
 //
 // The forms of a record are one text, a code per field separated by blanks:
-//   =A|B|C  one of the values listed ("=10" a constant)
+//   =A|B|C  one of the values listed ("=10" a constant, "=" an empty field); "~" stands for
+//           a blank inside a value ("=Tarefa|Execução~Direta")
 //   D       date ddmmyyyy that exists
-//   V       amount: digits with implied decimals, at least three ("000" is zero)
+//   V       amount: digits with two implied decimals, at least three ("000" is zero)
+//   V4      amount with that many implied decimals: digits, at least one more ("00000")
 //   S       signed balance: an amount, with a leading "-" when negative
 //   N, N14  digits; with a number, at most that many
 //   I2      integer with at least that many digits
-//   T50     text of at most that many characters
-//   *       as read: any text
+//   Z       integer with a leading "-" when negative (a number column as read)
+//   R       number as the database gives it: "-" when negative, decimals after a comma
+//   B, B8   one blank; with a number, that many blanks
+//   T50     text of at most that many characters (the generator cuts it there)
+//   *       any text: a text column written as read, without a bound of its own
 // followed, when the generator may write it so, by "?" (may be empty) and/or "_" (may be
-// blanks only, as "one blank when empty").
+// blanks only, as "one blank when empty"). The forms are those the generator's code fixes
+// (the query's CASE, the formatting, the cut); a field is "*" only when the generator writes
+// a text as the database holds it.
 #include <cstddef>
 
 namespace gerador::layout {
