@@ -802,16 +802,21 @@ std::string GeraTxt::CodigoOrgao(const Campo& codaudesp) {
     v = 0;
     if (!Trim(codaudesp.AsString()).empty()) OrgaoNaoNumerico(codaudesp.AsString());
   }
-  std::string s = std::to_string(v < 0 ? -v : v);
+  // No organ has a negative code: "-5" would break the file's layout.
+  if (v < 0) {
+    OrgaoNaoNumerico(codaudesp.AsString(), "NEGATIVO");
+    v = 0;
+  }
+  std::string s = std::to_string(v);
   if (s.size() < 2) s = std::string(2 - s.size(), '0') + s;
-  return v < 0 ? "-" + s : s;
+  return s;
 }
 
 // An organ code that is not a number is written "00", which the court refuses as "not
 // informed": the entities that hold it are named in the log, each once per run, so that the
 // code is corrected in the entity window. A value that no entity holds (read from another
 // table) is logged once per run under the installation's name.
-void GeraTxt::OrgaoNaoNumerico(const std::string& valor) {
+void GeraTxt::OrgaoNaoNumerico(const std::string& valor, const char* motivo) {
   const std::string arquivo = nomeAtual_.size() > 4 ? nomeAtual_.substr(0, nomeAtual_.size() - 4) : nomeAtual_;
   const std::string dica = "INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE \rENTIDADE:  ";
   const int linha = linhasEscritas_ + 1;
@@ -820,7 +825,8 @@ void GeraTxt::OrgaoNaoNumerico(const std::string& valor) {
       if (k == chave) return;
     orgaosLogados_.push_back(chave);
     Log(arquivo,
-        "CÓDIGO DO ÓRGÃO CONFORME CADASTRADO NO PORTAL SICOM NÃO NUMÉRICO" + entidade + ": \"" + QuebrasVisiveis(valor) +
+        "CÓDIGO DO ÓRGÃO CONFORME CADASTRADO NO PORTAL SICOM " + std::string(motivo) + entidade + ": \"" +
+            QuebrasVisiveis(valor) +
             "\" GRAVADO COMO \"00\" NA LINHA " + std::to_string(linha) + " DO ARQUIVO " + nomeAtual_ + ". ",
         linha, Dica(dica, nome));
   };

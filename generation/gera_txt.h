@@ -134,8 +134,8 @@ class GeraTxt {
   // characters are digits, not "0000".
   static bool AnoValido(const std::string& ano);
   // Organ code: the integer with at least two digits ("00" for NULL or 0). A code that is
-  // not a number is written "00" too, and logged under the current file once per run and
-  // entity, with the hint of the entity window.
+  // not a number, or is negative, is written "00" too, and logged under the current file once
+  // per run and entity, with the hint of the entity window.
   std::string CodigoOrgao(const Campo& codaudesp);
   // Organ type of TABEMPRESA.TIPO ("" for an unknown type).
   static std::string TipoOrgao(int tipo);
@@ -361,7 +361,8 @@ class GeraTxt {
     Descarrega();
     ui_.ProcessaEventos();
   }
-  void OrgaoNaoNumerico(const std::string& valor);
+  // `motivo` says what is wrong with the code ("NÃO NUMÉRICO", "NEGATIVO").
+  void OrgaoNaoNumerico(const std::string& valor, const char* motivo = "NÃO NUMÉRICO");
 
   InterfaceExecucao& ui_;
   int cancelar_ = 0;

@@ -649,6 +649,26 @@ TEST_F(OrgaoNaoNumericoTest, RegistradoUmaVezPorExecucaoEEntidade) {
   }
 }
 
+// A negative organ code is no code either: "00" with its log record, never "-5", which would
+// break the layout.
+class OrgaoNegativoTest : public ExecucaoTest {
+ protected:
+  OrgaoNegativoTest() : ExecucaoTest((std::string(kCompleto) + "UPDATE TABEMPRESA SET CODAUDESP = -5 WHERE EMPRESA = 1;\n").c_str()) {}
+};
+
+TEST_F(OrgaoNegativoTest, GravadoComoZeroERegistrado) {
+  ASSERT_EQ(g_.BtnOkClick(), ResultadoExecucao::Concluida) << g_.ErroExecucao();
+  const std::string zip = Zip("AM_01338_00_03_2012.ZIP");
+  ASSERT_TRUE(fs::exists(zip));
+  EXPECT_EQ(LeEntradaZip(zip, "IDE.CSV"), "01338;12345678000190;00;02;2012;03;" + Hoje8() + "\r\n");
+  std::vector<std::string> orgao;
+  for (const auto& e : EntradasLog(dm_))
+    if (e.descricao.find("CÓDIGO DO ÓRGÃO") != std::string::npos) orgao.push_back(e.arquivo + ": " + e.descricao);
+  EXPECT_EQ(orgao, std::vector<std::string>{"IDE: CÓDIGO DO ÓRGÃO CONFORME CADASTRADO NO PORTAL SICOM NEGATIVO DA "
+                                            "ENTIDADE 1: \"-5\" GRAVADO COMO \"00\" NA LINHA 1 DO ARQUIVO IDE.CSV. "});
+  EXPECT_TRUE(g_.FalhasDeLeiaute().empty());
+}
+
 TEST(RegrasTest, CodigosEPeriodo) {
   TDM dm;
   Gravador ui;
