@@ -13,6 +13,8 @@ PACKAGES=(
   poppler-utils
   libxml2-utils locales clang
   dpkg-dev desktop-file-utils file binutils
+  # The package's checks: lintian, and appstreamcli for its AppStream metadata.
+  lintian appstream
   # The README's pictures of the windows: a virtual screen and a window manager.
   xvfb openbox
 )
