@@ -176,6 +176,11 @@ TFrmConfiguracaoBase::TFrmConfiguracaoBase(bool primeiraVez, QWidget* parent) : 
   (RbLocal->isChecked() ? EdPastaLocal : EdServidor)->setFocus();
 
   connect(RbLocal, &QRadioButton::toggled, this, &TFrmConfiguracaoBase::AtualizaModo);
+  // A folder named ARQ<ano>, typed or chosen, gives the year.
+  for (QLineEdit* e : {EdPastaLocal, EdPastaServidor})
+    connect(e, &QLineEdit::textEdited, this, [this](const QString& texto) {
+      if (const int ano = AnoDaPasta(SeparaUltima(S(texto)).second); ano >= 2000 && ano <= 2099) SpAno->setValue(ano);
+    });
   connect(BtnProcurar, &QToolButton::clicked, this, &TFrmConfiguracaoBase::BtnProcurarClick);
   connect(BtnTestar, &QPushButton::clicked, this, &TFrmConfiguracaoBase::BtnTestarClick);
   connect(BtnSalvar, &QPushButton::clicked, this, &TFrmConfiguracaoBase::BtnSalvarClick);
@@ -197,10 +202,8 @@ void TFrmConfiguracaoBase::BtnProcurarClick() {
   d.setFileMode(QFileDialog::Directory);
   d.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  const std::string pasta = S(d.selectedFiles().first());
-  EdPastaLocal->setText(Q(pasta));
-  // The year of a folder named ARQ<ano> is the year of the settings.
-  if (const int ano = AnoDaPasta(SeparaUltima(pasta).second); ano >= 2000 && ano <= 2099) SpAno->setValue(ano);
+  EdPastaLocal->setText(d.selectedFiles().first());
+  emit EdPastaLocal->textEdited(EdPastaLocal->text());
 }
 
 bool TFrmConfiguracaoBase::Escolha(BaseEscolhida& b, std::string& servidor) {

@@ -94,8 +94,11 @@ TEST_F(ConfiguracaoBaseTest, PrimeiroInicioGravaOIniDoUsuarioEConecta) {
   EXPECT_EQ(T(janela->LbResultado->text()), "Não foi possível conectar: o arquivo da base de dados não foi encontrado.");
   EXPECT_FALSE(fs::exists(ini));
 
-  // The year's folder, then the folder that holds it: both name the same database.
-  janela->SpAno->setValue(2012);
+  // The year's folder, typed, gives the year; then the folder that holds it: both name the
+  // same database.
+  janela->EdPastaLocal->setText(QString::fromStdString(banco_.pasta + "ARQ2012"));
+  emit janela->EdPastaLocal->textEdited(janela->EdPastaLocal->text());  // as typing does
+  EXPECT_EQ(janela->SpAno->value(), 2012);
   for (const std::string& pasta : std::vector<std::string>{banco_.pasta + "ARQ2012", banco_.pasta}) {
     caixas_.clear();
     janela->EdPastaLocal->setText(QString::fromStdString(pasta));
