@@ -30,6 +30,7 @@ limpa() {
   rm -rf "$tmp"
 }
 trap limpa EXIT
+trap "exit 1" INT TERM
 # The programs where the users can reach them (the build folder may be under /root).
 install -m 755 "$build/gerador-csv" "$build/gerador-csv-demo" "$tmp/"
 for u in "${usuarios[@]}"; do
