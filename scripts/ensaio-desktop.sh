@@ -20,19 +20,34 @@ limpa() {
   # The programs end with their display.
   for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
   sleep 2
+  local uid
   for u in "${!tela[@]}"; do
-    userdel -r "$u" > /dev/null 2>&1 || true
-    rm -rf "/run/user/$(id -u "$u" 2> /dev/null || echo nenhum)"
+    uid=$(id -u "$u" 2> /dev/null) || continue
+    # The programs end with their display; the user goes once they have.
+    for _ in $(seq 1 50); do pgrep -u "$u" > /dev/null || break; sleep 0.2; done
+    userdel -r "$u" > /dev/null 2>&1 || echo "ensaio-desktop: não foi possível remover o usuário $u" >&2
+    rm -rf "/run/user/$uid"
   done
 }
 trap limpa EXIT
 trap "exit 1" INT TERM
 
-# As the user, in their session (their runtime folder, their display, Brazilian locale).
+# As the user, in their session (their runtime folder, their display, Brazilian locale);
+# `fundo` leaves it running, its runuser's id kept to end it.
+ambiente() {
+  AMB=(env -i HOME="/home/$1" USER="$1" LOGNAME="$1" PATH=/usr/bin:/bin LANG=pt_BR.UTF-8
+       XDG_RUNTIME_DIR="/run/user/$(id -u "$1")" DISPLAY=":${tela[$1]}")
+}
 como() {
   local u=$1; shift
-  (cd "/home/$u" && exec runuser -u "$u" -- env -i HOME="/home/$u" USER="$u" LOGNAME="$u" PATH=/usr/bin:/bin \
-     LANG=pt_BR.UTF-8 XDG_RUNTIME_DIR="/run/user/$(id -u "$u")" DISPLAY=":${tela[$u]}" "$@")
+  ambiente "$u"
+  (cd "/home/$u" && exec runuser -u "$u" -- "${AMB[@]}" "$@")
+}
+fundo() {
+  local u=$1; shift
+  ambiente "$u"
+  (cd "/home/$u" && exec runuser -u "$u" -- "${AMB[@]}" "$@" > /dev/null 2>&1) &
+  pids+=($!)
 }
 # The screen as the X server holds it, with the named window's own contents where it stands
 # (a whole-screen reading leaves the program's dialogs black on Xvfb).
@@ -65,11 +80,9 @@ for u in "${!tela[@]}"; do
   [ "$(id -nG "$u")" = "$u" ] || falha "$u está em outros grupos: $(id -nG "$u")"
   uid=$(id -u "$u")
   install -d -o "$u" -g "$u" -m 700 "/run/user/$uid"
-  como "$u" Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-  pids+=($!)
+  fundo "$u" Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp
   sleep 1.5
-  como "$u" openbox > /dev/null 2>&1 &
-  pids+=($!)
+  fundo "$u" openbox
   como "$u" gerador-csv-demo "/home/$u/demo" > /dev/null
   # The menu entry, as a desktop starts it.
   como "$u" gio launch "$entrada"

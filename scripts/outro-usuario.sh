@@ -61,9 +61,11 @@ for u in "${usuarios[@]}"; do
 done
 
 # 2. One file, two users, two lock folders.
+# A copy of the first user's demo (its settings pointed at the copy), writable by both.
 comum="$tmp/comum"
-mkdir -m 777 "$comum"
-como gcsv-teste-a "$tmp/gerador-csv-demo" "$comum" > /dev/null
+cp -r "$tmp/gcsv-teste-a/.config/gerador-csv" "$comum"
+chmod 777 "$comum"
+sed -i "s|^Caminho_Base_Dados=.*|Caminho_Base_Dados=$comum/\r|" "$comum/tavo.ini"
 banco="$comum/ARQ2012/TAVO2012.FDB"
 chmod 777 "$comum/ARQ2012"
 chmod 666 "$banco"
