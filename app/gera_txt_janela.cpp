@@ -31,6 +31,7 @@
 #include "app/conferir_janela.h"
 #include "app/aparencia.h"
 #include "ui/mensagens.h"
+#include "app/pasta_saida.h"
 #include "app/pesquisa_empresa.h"
 #include "app/preferencias.h"
 #include "data/texto.h"
@@ -558,6 +559,7 @@ void TFRM_GERA_TXT::BtnOkClick() {
   // One run at a time: a click while a run is under way (events are processed during the
   // run) does nothing.
   if (executando_ || !BtnOk->isEnabled()) return;
+  if (!PastaSaidaNaJanela(this, S(edpasta->text()))) return;
   executando_ = true;
   BtnOk->setEnabled(false);
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pasta_saida.h"
 #include "app/sinais.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
@@ -480,6 +481,12 @@ int LeEntradas(int argc, char** argv, Entradas& en) {
     std::fprintf(stderr, "[Atenção] Relatório LRF inválido: %s (use 1 ou 2)\n", o.lrf.c_str());
     return 1;
   }
+  const PreparoPasta pasta = PreparaPastaSaida(o.pasta, true);
+  if (!pasta.pronta) {
+    std::fprintf(stderr, "[Atenção] %s\n", pasta.mensagem.c_str());
+    return 1;
+  }
+  if (pasta.criada) std::printf("%s\n", pasta.mensagem.c_str());
   return -1;
 }
 

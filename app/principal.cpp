@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/configuracao_base.h"
 #include "app/gera_txt_janela.h"
 #include "ui/alteracoes.h"
 #include "ui/mensagens.h"
@@ -126,6 +127,7 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   AdvSmoothButton3 = Botao(gConfig, lCfg, "AdvSmoothButton3", "Unid. Orçamentária");
   AdvSmoothButton4 = Botao(gConfig, lCfg, "AdvSmoothButton4", "Fonte de Recursos");
   AdvSmoothButton5 = Botao(gConfig, lCfg, "AdvSmoothButton5", "Extras Orçamentárias");
+  SmBaseDados = Botao(gConfig, lCfg, "SmBaseDados", "Base de Dados");
   lCfg->addStretch();
   RzGroupBar1->addItem(gGerador, QStringLiteral("Gerador CSV"));
   RzGroupBar1->addItem(gConfig, QString::fromUtf8("Configurações"));
@@ -180,6 +182,7 @@ TFRM_PRINCIPAL::TFRM_PRINCIPAL(QWidget* parent) : QMainWindow(parent) {
   connect(SmEntidades, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmEntidadesClick);
   connect(SbSair, &QToolButton::clicked, this, &TFRM_PRINCIPAL::SbSairClick);
   connect(SbSobre, &QToolButton::clicked, this, &TFRM_PRINCIPAL::SbSobreClick);
+  connect(SmBaseDados, &QPushButton::clicked, this, &TFRM_PRINCIPAL::SmBaseDadosClick);
   connect(AdvSmoothButton1, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_config_rec>(); });
   connect(AdvSmoothButton2, &QPushButton::clicked, this, [this] { AbreConfiguracao<TFrm_Catec>(); });
   connect(AdvSmoothButton6, &QPushButton::clicked, this, [this] { AbreConfiguracao<Tfrm_catec_importa>(); });
@@ -212,10 +215,6 @@ void TFRM_PRINCIPAL::showEvent(QShowEvent* e) {
   }
 }
 
-namespace {
-
-// Firebird's reason for a refused connection, in the program's words ("" when it is not
-// one the program knows; its own text then stands alone).
 std::string MotivoFalhaConexao(const std::string& texto) {
   std::string m = texto;
   for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -233,8 +232,6 @@ std::string MotivoFalhaConexao(const std::string& texto) {
   return {};
 }
 
-}  // namespace
-
 // The connection's failure as the user reads it: the settings file in use, the database it
 // names and why Firebird refused it (its own text beneath, for whoever supports the site).
 std::string MensagemFalhaConexao(const std::string& erroBanco) {
@@ -251,6 +248,13 @@ std::string MensagemFalhaConexao(const std::string& erroBanco) {
 
 void TFRM_PRINCIPAL::FormShow() {
   if (!DM) return;
+  // No settings anywhere (and none named): the first start, where the user says where the
+  // database is. Cancelled, the program goes on as without settings.
+  if (!configuracaoOferecida_ && !Configuracao::Nomeado() && !Configuracao::Existe()) {
+    configuracaoOferecida_ = true;
+    AbreConfiguracaoBase(true);
+    return;
+  }
   try {
     if (!DM->Conexao.Conectada()) DM->Conecta();
   } catch (const ErroBiblioteca& e) {
@@ -323,6 +327,29 @@ void TFRM_PRINCIPAL::SmEntidadesClick() {
 }
 
 void TFRM_PRINCIPAL::SbSairClick() { close(); }
+
+void TFRM_PRINCIPAL::SmBaseDadosClick() {
+  if (ExecucaoEmAndamento() || !LiberaFilha()) return;
+  if (filha_) delete filha_.data();
+  Mdi->hide();
+  PCenter->show();
+  AbreConfiguracaoBase(false);
+}
+
+void TFRM_PRINCIPAL::AbreConfiguracaoBase(bool primeiraVez) {
+  auto* janela = new TFrmConfiguracaoBase(primeiraVez, this);
+  janela->setAttribute(Qt::WA_DeleteOnClose);
+  connect(janela, &QDialog::finished, this, [this, primeiraVez](int r) {
+    if (r != QDialog::Accepted && !primeiraVez) return;
+    // The new settings name another database: connected again from them.
+    if (r == QDialog::Accepted && DM) {
+      DM->CdsCliente.Close();
+      DM->Conexao.Fecha();
+    }
+    FormShow();
+  });
+  janela->open();
+}
 
 void TFRM_PRINCIPAL::SbSobreClick() {
   MostraMensagem(this,

@@ -20,6 +20,9 @@ namespace gerador {
 // The message of a failed connection at start-up: the settings file and the database, and
 // the database's reason `erroBanco` (Firebird's text) in the program's words.
 std::string MensagemFalhaConexao(const std::string& erroBanco);
+// Firebird's reason for a refused connection, in the program's words ("" when it is not
+// one the program knows; its own text then stands alone).
+std::string MotivoFalhaConexao(const std::string& texto);
 
 class TFRM_PRINCIPAL : public QMainWindow {
   Q_OBJECT
@@ -43,6 +46,7 @@ class TFRM_PRINCIPAL : public QMainWindow {
   QPushButton* AdvSmoothButton3 = nullptr;
   QPushButton* AdvSmoothButton4 = nullptr;
   QPushButton* AdvSmoothButton5 = nullptr;
+  QPushButton* SmBaseDados = nullptr;  // the database settings window
   QWidget* PCenter = nullptr;
   QMdiArea* Mdi = nullptr;
   QStatusBar* StsMain = nullptr;
@@ -69,6 +73,7 @@ class TFRM_PRINCIPAL : public QMainWindow {
   void SmEntidadesClick();
   void SbSairClick();
   void SbSobreClick();
+  void SmBaseDadosClick();
   // The generation window reports the start and the end of a run.
   void ExecucaoAlterada(bool executando);
   // SIGINT or SIGTERM, posted here by the signal thread: during a run it is a Cancelar (the
@@ -92,11 +97,14 @@ class TFRM_PRINCIPAL : public QMainWindow {
   bool LiberaFilha();
   void AtualizaRelogio();
   void RolaTexto();
+  // The database settings window, over the frame; saved, the program connects again.
+  void AbreConfiguracaoBase(bool primeiraVez);
 
   QPointer<QMdiSubWindow> filha_;
   bool mostrado_ = false;
   bool fecharAoTerminar_ = false;  // the user chose to cancel the run and leave
   bool finalizar_ = false;
+  bool configuracaoOferecida_ = false;  // the first-start settings window was offered
   QTimer relogio_, rolagem_;
   QString textoRolante_;
 };

@@ -3,10 +3,12 @@
 #include <firebird/Interface.h>
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -24,6 +26,8 @@
 #else
 #include <dlfcn.h>
 #include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <pthread.h>
 #include <signal.h>
 #endif
@@ -67,11 +71,83 @@ void NomesDeArquivoEmUtf8() {
 #endif
 }
 
+#ifndef _WIN32
+// `pasta` as a folder of this user's alone: created with mode 0700 when missing; refused
+// (false) when it is a symbolic link, not a folder, or someone else's.
+bool PastaSoDoUsuario(const std::string& pasta) {
+  if (mkdir(pasta.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (lstat(pasta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+  return (st.st_mode & 077) == 0 || chmod(pasta.c_str(), 0700) == 0;
+}
+
+// A folder that exists and is the user's own (the base under which the lock folder goes).
+bool PastaDoProprioUsuario(const char* pasta) {
+  struct stat st;
+  return pasta && *pasta == '/' && stat(pasta, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+#endif
+
+}  // namespace
+
+std::string PastaTravasPropria() {
+#ifdef _WIN32
+  return {};
+#else
+  // The session's runtime folder (private, emptied at logout), else the user's cache
+  // folder, else a folder of the user's own in /tmp.
+  auto sob = [](const std::string& base) -> std::string {
+    const std::string programa = base + "/gerador-csv", travas = programa + "/firebird";
+    return PastaSoDoUsuario(programa) && PastaSoDoUsuario(travas) ? travas : std::string();
+  };
+  std::string pasta;
+  if (const char* r = std::getenv("XDG_RUNTIME_DIR"); PastaDoProprioUsuario(r)) pasta = sob(r);
+  if (pasta.empty()) {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (PastaDoProprioUsuario(cache)) {
+      pasta = sob(cache);
+    } else if (const char* casa = std::getenv("HOME"); PastaDoProprioUsuario(casa)) {
+      const std::string c = std::string(casa) + "/.cache";
+      if (PastaSoDoUsuario(c) || PastaDoProprioUsuario(c.c_str())) pasta = sob(c);
+    }
+  }
+  if (pasta.empty()) {
+    const std::string tmp = "/tmp/gerador-csv-" + std::to_string(geteuid());
+    if (PastaSoDoUsuario(tmp)) {
+      const std::string travas = tmp + "/firebird";
+      if (PastaSoDoUsuario(travas)) pasta = travas;
+    }
+  }
+  return pasta;
+#endif
+}
+
+namespace {
+
+// The embedded engine keeps its lock files in one folder; by default the machine's
+// /tmp/firebird, which belongs to the group "firebird" once a Firebird server has run (and
+// to whoever first created it otherwise): another user could then open no local database.
+// Each user gets a lock folder of their own, set before the engine loads, unless
+// FIREBIRD_LOCK already names one. Two processes with different lock folders never share a
+// database file: the second is refused by the engine (see EmUsoPorOutroPrograma), as it is
+// with one folder, since the embedded engine holds the file for its process alone.
+void DefinePastaDeTravas() {
+#ifndef _WIN32
+  const char* atual = std::getenv("FIREBIRD_LOCK");
+  if (atual && *atual) return;
+  const std::string pasta = PastaTravasPropria();
+  if (!pasta.empty()) setenv("FIREBIRD_LOCK", pasta.c_str(), 1);
+#endif
+}
+
 IMaster* CarregaBiblioteca(const std::string& nome) {
   std::lock_guard<std::mutex> l(g_trava);
   auto it = g_bibliotecas.find(nome);
   if (it != g_bibliotecas.end()) return it->second.master;
-  if (g_bibliotecas.empty()) NomesDeArquivoEmUtf8();
+  if (g_bibliotecas.empty()) {
+    NomesDeArquivoEmUtf8();
+    DefinePastaDeTravas();
+  }
   using GetMaster = IMaster* (*)();
 #ifdef _WIN32
   HMODULE h = LoadLibraryA(nome.c_str());
@@ -706,7 +782,9 @@ void Conexao::Abre(const ParametrosConexao& p) {
     const std::string texto = TextoStatus(impl_->master, e.getStatus());
     if (EmUsoPorOutroPrograma(texto))
       throw ErroBanco("Não foi possível abrir a base de dados " + p.banco +
-                      ": a base de dados está em uso por outro programa.\r(" + texto + ")");
+                      ": a base de dados está em uso por outro programa, deste ou de outro usuário "
+                      "da máquina. Feche-o e tente de novo; para que vários programas usem a mesma base ao "
+                      "mesmo tempo, use um servidor Firebird (Servidor no tavo.ini).\r(" + texto + ")");
     throw ErroBanco(texto);
   }
 }

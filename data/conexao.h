@@ -166,6 +166,13 @@ class Conexao {
   ParametrosConexao parametros_;
 };
 
+// The lock folder of the embedded engine for this user, created (mode 0700) when missing:
+// $XDG_RUNTIME_DIR/gerador-csv/firebird, else the user's cache folder
+// (~/.cache/gerador-csv/firebird), else /tmp/gerador-csv-<uid>/firebird; "" when none can
+// be made the user's own. The first load of the client library sets FIREBIRD_LOCK to it,
+// unless FIREBIRD_LOCK is already set.
+std::string PastaTravasPropria();
+
 // Ends the embedded engine's threads cleanly; call once before the program exits.
 void EncerraBiblioteca();
 

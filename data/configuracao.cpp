@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
 
 #include "data/texto.h"
@@ -101,6 +103,64 @@ void Configuracao::DefineArquivo(const std::string& caminho) {
 bool Configuracao::Existe() {
   std::error_code ec;
   return std::filesystem::is_regular_file(Arquivo(), ec);
+}
+
+bool Configuracao::Nomeado() {
+  std::lock_guard<std::mutex> l(g_trava);
+  return !g_arquivo.empty();
+}
+
+std::string Configuracao::ArquivoParaGravar() {
+  const auto candidatos = Candidatos();
+  const std::string usuario = candidatos.size() > 2 ? candidatos[1] : std::string();
+  if (!Existe() && !Nomeado()) return usuario;
+  const std::string emUso = Arquivo();
+  const std::string sistema = candidatos.back();
+  const std::string pastaSistema = sistema.substr(0, sistema.size() - std::string("tavo.ini").size());
+  if (emUso.rfind(pastaSistema, 0) == 0) return usuario;
+  return emUso;
+}
+
+void Configuracao::Grava(const std::string& arquivo, const std::vector<std::pair<std::string, std::string>>& valores) {
+  namespace fs = std::filesystem;
+  if (arquivo.empty()) throw std::runtime_error("nenhuma pasta de configuração do usuário (HOME não definida)");
+  CSimpleIniA ini;
+  ini.SetUnicode(false);
+  ini.SetMultiKey(false);
+  std::error_code ec;
+  if (fs::exists(arquivo, ec) && ini.LoadFile(arquivo.c_str()) < 0)
+    throw std::runtime_error("não foi possível ler " + arquivo);
+  // The section as it is spelled in the file, when it has one.
+  std::string secao = "TAVO";
+  CSimpleIniA::TNamesDepend secoes;
+  ini.GetAllSections(secoes);
+  for (const auto& e : secoes)
+    if (IguaisSemCaixa(e.pItem, "TAVO")) secao = e.pItem;
+  for (const auto& [chave, valor] : valores) {
+    const std::string bruto = Utf8ParaCp1252(valor);
+    ini.SetValue(secao.c_str(), chave.c_str(), bruto.c_str());
+  }
+  std::string texto;
+  if (ini.Save(texto) < 0) throw std::runtime_error("não foi possível montar o arquivo");
+  const fs::path destino(arquivo);
+  if (destino.has_parent_path()) fs::create_directories(destino.parent_path(), ec);
+  if (ec) throw std::runtime_error("não foi possível criar a pasta " + destino.parent_path().string() + ": " + ec.message());
+  const std::string temporario = arquivo + ".novo";
+  {
+    std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
+    f << texto;
+    f.flush();
+    if (!f) {
+      fs::remove(temporario, ec);
+      throw std::runtime_error("não foi possível gravar " + temporario);
+    }
+  }
+  fs::rename(temporario, destino, ec);
+  if (ec) {
+    std::error_code ignora;
+    fs::remove(temporario, ignora);
+    throw std::runtime_error("não foi possível gravar " + arquivo + ": " + ec.message());
+  }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // The suite's settings file "tavo.ini" (section "TAVO") and the folder resolver.
 // The file is read again at every use; nothing is cached.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gerador {
@@ -13,6 +14,19 @@ class Configuracao {
   static std::string Arquivo();
   static void DefineArquivo(const std::string& caminho);
   static bool Existe();
+  // A file was named with DefineArquivo (not looked for).
+  static bool Nomeado();
+
+  // The file the settings window writes: the one in use, unless it is the machine's (under
+  // /etc/gerador-csv/, the administrator's) or none exists; then the user's
+  // (Candidatos()[1]), which comes before the machine's in the search order. "" when the
+  // user has no configuration folder.
+  static std::string ArquivoParaGravar();
+  // Sets `valores` (key, value as UTF-8) in section "TAVO" of `arquivo`, keeping its other
+  // keys and sections; the file (and its folder) is created when missing. Values are
+  // written in Windows-1252, as the suite writes them. The new file replaces the old one
+  // whole (written beside it, then renamed). Throws std::runtime_error with the reason.
+  static void Grava(const std::string& arquivo, const std::vector<std::pair<std::string, std::string>>& valores);
 
   // Where "tavo.ini" is looked for when no file was named, in this order: beside the
   // program (the build folder, a copy carried to another machine), the user's

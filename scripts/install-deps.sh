@@ -13,8 +13,11 @@ PACKAGES=(
   poppler-utils
   libxml2-utils locales clang
   dpkg-dev desktop-file-utils file binutils
-  # The README's pictures of the windows: a virtual screen and a window manager.
-  xvfb openbox
+  # The package's checks: lintian, and appstreamcli for its AppStream metadata.
+  lintian appstream
+  # The README's pictures of the windows: a virtual screen and a window manager; the installed
+  # package on two desktops (scripts/ensaio-desktop.sh): input, screen readings, PNG.
+  xvfb openbox xdotool x11-apps netpbm
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from an already configured build folder (build/ by default)
 # and checks it: its contents, its control fields, the menu entry (desktop-file-validate),
-# the icons and the programs in it. Installing it for real is a step of the README
+# the icons, the programs in it, the changelog, the AppStream metadata (appstreamcli) and
+# lintian (no error or warning that packaging/lintian-overrides does not explain). Installing it for real is a step of the README
 # ("Instalar"), never of this check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,7 +47,11 @@ done
 # removing the package removes all it brought.
 lista=$(dpkg-deb -c "$deb")
 esperados=(./usr/bin/gerador-csv ./usr/bin/gerador-csv-demo ./usr/share/applications/gerador-csv.desktop
-           ./usr/share/icons/hicolor/scalable/apps/gerador-csv.svg ./usr/share/doc/gerador-csv/README.md)
+           ./usr/share/icons/hicolor/scalable/apps/gerador-csv.svg ./usr/share/doc/gerador-csv/README.md
+           ./usr/share/doc/gerador-csv/copyright ./usr/share/doc/gerador-csv/changelog.gz
+           ./usr/share/man/man1/gerador-csv.1.gz ./usr/share/man/man1/gerador-csv-demo.1.gz
+           ./usr/share/metainfo/invalid.example.gerador_csv.metainfo.xml
+           ./usr/share/lintian/overrides/gerador-csv)
 tamanhos=(16 22 24 32 48 64 128 256)
 for t in "${tamanhos[@]}"; do esperados+=("./usr/share/icons/hicolor/${t}x${t}/apps/gerador-csv.png"); done
 for f in "${esperados[@]}"; do
@@ -85,6 +90,25 @@ done
 saida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/usr/bin/gerador-csv" --version) \
   || falha "gerador-csv --version terminou com erro"
 [ "$saida" = "gerador-csv $versao" ] || falha "gerador-csv --version respondeu \"$saida\", esperado \"gerador-csv $versao\""
+
+# The changelog names the version being packaged; the AppStream metadata validates and
+# lists that release.
+topo=$(zcat "$tmp/usr/share/doc/gerador-csv/changelog.gz" | head -1)
+[[ "$topo" == "gerador-csv ($versao) "* ]] || falha "changelog não começa pela versão $versao: $topo"
+meta="$tmp/usr/share/metainfo/invalid.example.gerador_csv.metainfo.xml"
+appstreamcli validate --no-net "$meta" > "$build/appstream.log" 2>&1 \
+  || { cat "$build/appstream.log" >&2; falha "appstreamcli validate recusou $meta"; }
+grep -q "<release version=\"$versao\"" "$meta" || falha "metainfo sem a versão $versao em <releases>"
+# The demo builder's --help prints how to use it and creates nothing.
+ajuda=$(cd "$tmp" && "$tmp/usr/bin/gerador-csv-demo" --help) || falha "gerador-csv-demo --help terminou com erro"
+[[ "$ajuda" == Uso:* ]] || falha "gerador-csv-demo --help não mostrou o uso: $ajuda"
+[ ! -e "$tmp/--help" ] || falha "gerador-csv-demo --help criou uma pasta"
+
+# Lintian: no error and no warning but those the package's override file explains.
+echo "== lintian"
+if ! lintian --fail-on error,warning --display-level '>=warning' --info "$deb"; then
+  falha "lintian: erros ou avisos sem explicação (packaging/lintian-overrides)"
+fi
 
 if [ "$falhas" -gt 0 ]; then
   echo "pacote: $falhas problema(s) em $deb" >&2

@@ -15,6 +15,9 @@ fb_inicia
 trap fb_para EXIT
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
+# Users other than root, after the server above has run: their own lock folders, and two lock
+# folders on one database file (a few seconds).
+bash scripts/outro-usuario.sh build
 
 # Fuzzing (libFuzzer): each target over its seed corpus and a fixed number of new inputs,
 # well under two minutes in all. Longer runs: bench/fuzz/README.md.

@@ -546,17 +546,35 @@ TEST_F(JanelaTest, JanelaGeracaoRecusasNaOrdem) {
   EXPECT_TRUE(fs::is_empty(banco_.saida));
 }
 
-TEST_F(JanelaTest, JanelaGeracaoPastaInexistenteTerminaComErro) {
+// A folder that does not exist: the user is asked before anything runs. Não leaves it all as
+// it was; Sim creates it and the run writes there.
+TEST_F(JanelaTest, JanelaGeracaoPastaInexistentePerguntaAntesDeCriar) {
   TFRM_GERA_TXT* g = AbreGeracao();
   PreencheMensal(g);
-  g->edpasta->setText(QString::fromStdString(banco_.pasta + "nao/existe/"));
+  const std::string pasta = banco_.pasta + "nao/existe/";
+  g->edpasta->setText(QString::fromStdString(pasta));
+  respostas_ = {Resposta::Nao};
   g->BtnOk->click();
   ASSERT_EQ(caixas_.size(), 1u);
-  EXPECT_EQ(caixas_[0].titulo, "Erro");
-  EXPECT_NE(caixas_[0].texto.find(banco_.pasta + "nao/existe/IDE.CSV"), std::string::npos) << caixas_[0].texto;
+  EXPECT_EQ(caixas_[0].texto, "A pasta " + pasta + " não existe.\rDeseja criá-la?");
+  EXPECT_EQ(caixas_[0].botoes, Botoes::SimNao);
+  EXPECT_FALSE(fs::exists(banco_.pasta + "nao"));
   EXPECT_FALSE(fs::exists(Errolog()));
   EXPECT_TRUE(principal_->RzGroupBar1->isEnabled());
   EXPECT_TRUE(g->pnselecao->isEnabled());
+  EXPECT_TRUE(g->BtnOk->isEnabled());
+
+  caixas_.clear();
+  respostas_ = {Resposta::Sim};
+  g->BtnOk->click();
+  ASSERT_FALSE(caixas_.empty());
+  EXPECT_EQ(caixas_[0].botoes, Botoes::SimNao);
+  ASSERT_TRUE(fs::is_directory(pasta));
+  int arquivos = 0;
+  for (const auto& e : fs::directory_iterator(pasta))
+    arquivos += e.path().extension() == ".ZIP";
+  EXPECT_EQ(arquivos, 1) << caixas_.back().texto;
+  EXPECT_TRUE(fs::exists(Errolog()));
   EXPECT_TRUE(g->BtnOk->isEnabled());
 }
 

@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "data/conexao.h"
 #include "data/configuracao.h"
 #include "data/dm.h"
 #include "db/banco.h"
@@ -186,7 +188,7 @@ TEST_F(LinhaComandoDemoTest, CodigosDeSaida) {
   struct Caso {
     std::string args;
     int codigo;
-    const char* texto;
+    std::string texto;
   };
   const Caso casos[] = {
       {"--municipio 1342 --entidade 1 --documento 1 --pasta " + saida_, 1, "Escolha o Mes!"},
@@ -196,7 +198,8 @@ TEST_F(LinhaComandoDemoTest, CodigosDeSaida) {
       {"--entidade 1 --documento 1 --mes 03 --pasta " + saida_, 1, "Escolha o Município!"},
       {"--municipio 1342 --entidade 1x --documento 1 --mes 03 --pasta " + saida_, 1, "Entidade Contábil inválida!"},
       {"--municipio 1342 --entidade 1 --mes 03 --pasta " + saida_, 1, "Selecione pelo menos um"},
-      {"--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_ + "/nao/existe", 2, "IDE.CSV"},
+      {"--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + ini_, 1,
+       "O local onde serão gravados os arquivos não é uma pasta: " + ini_},
       {"--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_ + " --opcao", 1, "Opção desconhecida"},
   };
   for (const auto& c : casos) {
@@ -208,6 +211,135 @@ TEST_F(LinhaComandoDemoTest, CodigosDeSaida) {
   Saida s = RodaPrograma("ok --gerar --ini " + pasta_ + "nada.ini --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_);
   EXPECT_EQ(s.codigo, 2);
   EXPECT_NE(s.texto.find("nada.ini"), std::string::npos) << s.texto;
+}
+
+// A --pasta that does not exist is created, with its parents, before the database is opened,
+// and the program says so; one that cannot be created is refused before anything else.
+TEST_F(LinhaComandoDemoTest, PastaQueNaoExisteECriada) {
+  const std::string nova = saida_ + "/nova/marco";
+  Saida s = RodaPrograma(Base() + "--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + nova);
+  ASSERT_EQ(s.codigo, 0) << s.texto;
+  EXPECT_EQ(s.texto.rfind("Pasta criada: " + nova + "\n", 0), 0u) << s.texto;
+  EXPECT_TRUE(fs::exists(nova + "/AM_01342_02_03_2012.ZIP")) << s.texto;
+
+  // Under a file: refused with the system's reason, and no connection was tried (a settings
+  // file naming no database would have failed later with code 2).
+  const std::string iniVazio = pasta_ + "vazio.ini";
+  GravaArquivo(iniVazio, "[TAVO]\r\nAno=1999\r\n");
+  s = RodaPrograma("ok --gerar --ini " + iniVazio + " --municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " +
+                   ini_ + "/sub");
+  EXPECT_EQ(s.codigo, 1) << s.texto;
+  EXPECT_EQ(s.texto.rfind("[Atenção] Não foi possível criar a pasta " + ini_ + "/sub: ", 0), 0u) << s.texto;
+}
+
+// The embedded engine holds a database file for its process: another process with another
+// lock folder (another user's, or FIREBIRD_LOCK set otherwise) is refused in the program's
+// words, and the file is left as it was: once the first one lets go, a run on it succeeds.
+TEST_F(LinhaComandoDemoTest, OutraPastaDeTravasERecusadaEABaseFicaIntacta) {
+  const std::string outra = pasta_ + "outras-travas";
+  fs::create_directories(outra);
+  const std::string args = Base() + "--municipio 1342 --entidade 1 --documento 1 --mes 03 --pasta " + saida_;
+  Configuracao::DefineArquivo(ini_);
+  long long entidades = -1;
+  {
+    TDM ocupante;
+    ocupante.Conecta();
+    entidades = ValorComoInteiro(ocupante.Conexao.Consulta("select count(*) from TABEMPRESA").linhas.at(0).at(0));
+    Saida s = RodaPrograma(args, "env FIREBIRD_LOCK=" + outra);
+    EXPECT_EQ(s.codigo, 2) << s.texto;
+    EXPECT_NE(s.texto.find("a base de dados está em uso por outro programa, deste ou de outro usuário da máquina"),
+              std::string::npos) << s.texto;
+    EXPECT_NE(s.texto.find("use um servidor Firebird"), std::string::npos) << s.texto;
+    EXPECT_TRUE(fs::is_empty(saida_));
+    // The holder goes on reading what it read.
+    EXPECT_EQ(ValorComoInteiro(ocupante.Conexao.Consulta("select count(*) from TABEMPRESA").linhas.at(0).at(0)), entidades);
+  }
+  Configuracao::DefineArquivo("");
+  Saida s = RodaPrograma(args, "env FIREBIRD_LOCK=" + outra);
+  EXPECT_EQ(s.codigo, 0) << s.texto;
+  EXPECT_TRUE(fs::exists(saida_ + "/AM_01342_02_03_2012.ZIP")) << s.texto;
+}
+
+// Each user's lock folder: the session's runtime folder, else the cache folder, else one in
+// /tmp; private (0700); never a folder that is a link or someone else's.
+TEST(PastaTravasTest, PastaPropriaDoUsuario) {
+  const std::string tmp = PastaTemporaria("gerador-travas");
+  struct Variavel {
+    const char* nome;
+    std::string antes;
+    bool havia;
+  };
+  std::vector<Variavel> salvas;
+  for (const char* v : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"}) {
+    const char* a = std::getenv(v);
+    salvas.push_back({v, a ? a : "", a != nullptr});
+  }
+  auto define = [](const char* nome, const std::string& valor) {
+    if (valor.empty()) unsetenv(nome); else setenv(nome, valor.c_str(), 1);
+  };
+  const std::string rt = tmp + "run", casa = tmp + "casa", alheia = tmp + "alheia";
+  for (const auto& p : {rt, casa, alheia}) fs::create_directories(p);
+  ASSERT_EQ(chown(alheia.c_str(), 65534, 65534), 0);
+  struct Caso {
+    const char* nome;
+    std::string runtime, cache, home, esperada;
+  };
+  const std::string emTmp = "/tmp/gerador-csv-" + std::to_string(geteuid()) + "/firebird";
+  const Caso casos[] = {
+      {"pasta da sessão", rt, "", casa, rt + "/gerador-csv/firebird"},
+      {"sessão alheia: cache em HOME", alheia, "", casa, casa + "/.cache/gerador-csv/firebird"},
+      {"XDG_CACHE_HOME", "", casa + "/cache", casa, ""},  // not created beforehand: HOME's
+      {"sem pasta própria: /tmp", "", "", alheia, emTmp},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    define("XDG_RUNTIME_DIR", c.runtime);
+    define("XDG_CACHE_HOME", c.cache);
+    define("HOME", c.home);
+    const std::string pasta = PastaTravasPropria();
+    const std::string esperada = c.esperada.empty() ? casa + "/.cache/gerador-csv/firebird" : c.esperada;
+    EXPECT_EQ(pasta, esperada);
+    struct stat st {};
+    ASSERT_EQ(lstat(pasta.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+  }
+  // A link planted where the folder goes is not followed: the next place is used.
+  fs::remove_all(rt + "/gerador-csv");
+  fs::create_directory_symlink(alheia, rt + "/gerador-csv");
+  define("XDG_RUNTIME_DIR", rt);
+  define("XDG_CACHE_HOME", "");
+  define("HOME", casa);
+  EXPECT_EQ(PastaTravasPropria(), casa + "/.cache/gerador-csv/firebird");
+  EXPECT_TRUE(fs::is_empty(alheia));
+  for (const auto& v : salvas) {
+    if (v.havia) setenv(v.nome, v.antes.c_str(), 1); else unsetenv(v.nome);
+  }
+  fs::remove_all(tmp);
+}
+
+// The demo builder's usage: asked for, it is printed and nothing is created.
+TEST(DemoTest, AjudaNaoCriaPasta) {
+  const std::string tmp = PastaTemporaria("gerador-demo-ajuda");
+  for (const char* arg : {"--help", "-h"}) {
+    FILE* p = popen(("cd " + tmp + " && " + GERADOR_DEMO + " " + arg + " 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string texto;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) texto.append(buf, n);
+    EXPECT_EQ(WEXITSTATUS(pclose(p)), 0) << arg;
+    EXPECT_EQ(texto.rfind("Uso: gerador-csv-demo PASTA\n", 0), 0u) << texto;
+  }
+  FILE* p = popen(("cd " + tmp + " && " + GERADOR_DEMO + " --pasta 2>&1").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[512];
+  while (std::fread(buf, 1, sizeof buf, p) > 0) {
+  }
+  EXPECT_EQ(WEXITSTATUS(pclose(p)), 1);
+  EXPECT_TRUE(fs::is_empty(tmp));
+  fs::remove_all(tmp);
 }
 
 // What went wrong is what the program says, with its own exit status: data it refuses (1),
