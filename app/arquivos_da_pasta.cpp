@@ -96,19 +96,22 @@ std::vector<LogDeArquivo> LogsDaPasta(const std::string& pasta) {
       continue;
     LogDeArquivo l;
     l.caminho = i->path().string();
-    l.arquivo = nome.substr(0, nome.size() - std::string(kSufixoLog).size());
+    l.arquivo = nome.substr(0, nome.size() - std::string(kSufixoLog).size()) + ".ZIP";
     l.gravado = Gravado(l.caminho);
+    l.ordem = static_cast<std::int64_t>(fs::last_write_time(i->path(), ec2).time_since_epoch().count());
     logs.push_back(std::move(l));
   }
+  // Runs a moment apart differ below the second.
   std::sort(logs.begin(), logs.end(), [](const LogDeArquivo& a, const LogDeArquivo& b) {
-    return a.gravado != b.gravado ? a.gravado > b.gravado : a.arquivo > b.arquivo;
+    return a.ordem != b.ordem ? a.ordem > b.ordem : a.arquivo > b.arquivo;
   });
   return logs;
 }
 
 std::string LogDoArquivo(const std::string& zip) {
   std::error_code ec;
-  const std::string log = zip + kSufixoLog;
+  const fs::path p(zip);
+  const std::string log = (p.parent_path() / (p.stem().string() + kSufixoLog)).string();
   return fs::is_regular_file(log, ec) ? log : std::string();
 }
 
@@ -218,7 +221,7 @@ EscolhaLogJanela::EscolhaLogJanela(QWidget* pai, const std::string& ultimo, cons
     caminho_ = arquivo;
     const std::string nome = fs::path(arquivo).filename().string();
     arquivo_ = TerminaCom(nome, kSufixoLog) && nome.size() > std::string(kSufixoLog).size()
-                   ? nome.substr(0, nome.size() - std::string(kSufixoLog).size())
+                   ? nome.substr(0, nome.size() - std::string(kSufixoLog).size()) + ".ZIP"
                    : std::string();
     accept();
   });

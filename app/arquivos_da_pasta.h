@@ -1,6 +1,7 @@
 #pragma once
 // The output folder as a day's work meets it: the folder opened in the desktop's file manager,
-// the error logs of its archives (each archive keeps its own beside it, "<arquivo>.ERROLOG.XML"),
+// the error logs of its archives (each archive keeps its own beside it: "AM_01338_02_03_2012.ZIP"
+// has "AM_01338_02_03_2012.ERROLOG.XML"),
 // and what an archive holds (files, lines, sizes).
 #include <QDialog>
 
@@ -26,9 +27,10 @@ void AbrePasta(QWidget* pai, const std::string& pasta);
 
 // The log kept beside an archive.
 struct LogDeArquivo {
-  std::string caminho;   // ".../AM_01338_02_03_2012.ZIP.ERROLOG.XML"
+  std::string caminho;   // ".../AM_01338_02_03_2012.ERROLOG.XML"
   std::string arquivo;   // "AM_01338_02_03_2012.ZIP"
   std::int64_t gravado = 0;   // when the run stored it (seconds since the epoch)
+  std::int64_t ordem = 0;     // the file's time at the file system's precision, for the order
 };
 inline constexpr char kSufixoLog[] = ".ERROLOG.XML";
 // The logs of the folder's archives, the newest first (the same time: by name).
