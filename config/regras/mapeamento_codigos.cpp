@@ -96,7 +96,8 @@ void PesquisaTce::Filtra(const std::string& coluna, const std::string& texto) {
   porDescricao_ = IguaisSemCaixa(coluna, "ESPECIFICACAO");
   campoFiltro_ = IndiceCampo(Cds.FieldDefs(), porDescricao_ ? "DESCRICAO" : "CODIGO");
   // A code is compared digit by digit: "339039" finds "3.3.90.39", as "3.3.90.39" does.
-  porDigitos_ = !porDescricao_ && !Somente_Numeros(texto).empty();
+  porDigitos_ = !porDescricao_ && !Somente_Numeros(texto).empty() &&
+                texto.find_first_not_of("0123456789. ") == std::string::npos;
   prefixo_ = porDescricao_ ? FormaDeBusca(texto) : porDigitos_ ? Somente_Numeros(texto) : texto;
   if (Cds.Filtered())
     Cds.SetOnFilterRecord(Filtro());   // the rows are sifted again
