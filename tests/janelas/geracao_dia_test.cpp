@@ -608,7 +608,21 @@ TEST_F(DiaDeTrabalhoTest, TamanhosELinhasDaLista) {
   TFRM_GERA_TXT* g = AbreGeracao();
   ASSERT_NE(g, nullptr);
   PreencheMensal(g, "1", 3);
+  // While the run is under way, what would open a box and hold it waits for its end.
+  bool sobreDesligado = false, sairDesligado = false, pastaDesligada = false;
+  g->AoFecharArquivo = [&](const StatusArquivo&) {
+    sobreDesligado = !principal_->SbSobre->isEnabled();
+    sairDesligado = !principal_->SbSair->isEnabled();
+    pastaDesligada = !g->BtnAbrirPasta->isEnabled() && !g->BtnConferir->isEnabled();
+  };
   g->BtnOk->click();
+  g->AoFecharArquivo = nullptr;
+  EXPECT_TRUE(sobreDesligado);
+  EXPECT_TRUE(sairDesligado);
+  EXPECT_TRUE(pastaDesligada);
+  EXPECT_TRUE(principal_->SbSobre->isEnabled());
+  EXPECT_TRUE(principal_->SbSair->isEnabled());
+  EXPECT_TRUE(g->BtnAbrirPasta->isEnabled());
   ASSERT_GT(g->lstArqs->topLevelItemCount(), 0);
   for (int l = 0; l < g->lstArqs->topLevelItemCount(); ++l) {
     const QTreeWidgetItem* it = g->lstArqs->topLevelItem(l);
@@ -619,6 +633,33 @@ TEST_F(DiaDeTrabalhoTest, TamanhosELinhasDaLista) {
       EXPECT_EQ(tamanho, "0 bytes") << T(it->text(ColArquivo));
     }
   }
+}
+
+// A file the run left open (an error stopped the run) no longer shows the clock of a file being
+// filled, nor a busy bar; a box the run shows stops the busy bar while it waits.
+TEST_F(DiaDeTrabalhoTest, LinhaDeixadaAbertaPorUmErroNaoFicaComORelogio) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  ASSERT_NE(g, nullptr);
+  g->EsperaOcupadaMs = 0;
+  g->Executando(true);
+  const int l = g->ArquivoAberto("EMP.CSV", "DETALHAMENTO DOS EMPENHOS DO MÊS");
+  g->ProcessaEventos();
+  ASSERT_TRUE(g->LinhaOcupada(l));
+  bool ocupadaNaCaixa = true;
+  GanchoMensagens = [&](const CaixaMensagem& c) {
+    caixas_.push_back(c);
+    ocupadaNaCaixa = g->LinhaOcupada(l);
+    return Resposta::Ok;
+  };
+  g->Mensagem("Erro ao gravar o arquivo EMP.CSV", "Erro", Icone::Erro);
+  EXPECT_FALSE(ocupadaNaCaixa);
+  g->Executando(false);
+  const QTreeWidgetItem* item = g->lstArqs->topLevelItem(0);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->data(ColArquivo, PapelImagem).toInt(), static_cast<int>(ImagemStatus::ComErros));
+  EXPECT_FALSE(g->LinhaOcupada(l));
+  EXPECT_TRUE(g->BarraDaLinha(l)->isHidden());
+  EXPECT_TRUE(g->StsGeracao->currentMessage().isEmpty());
 }
 
 // Tab follows the screen: the two "…" buttons are reached, and the foot's buttons go left

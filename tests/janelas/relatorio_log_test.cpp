@@ -212,6 +212,13 @@ TEST_F(RelatorioLogTest, PreviaAbreNoTopoDaPrimeiraPaginaESalvaPdf) {
   EXPECT_EQ(caixas[0].texto, "Relatório salvo em " + pdf + ".pdf");
   const std::string texto = TextoPdf(pdf + ".pdf");
   EXPECT_NE(texto.find("EMPENHO SEM CREDOR 80"), std::string::npos);
+  // The PDF's title is the report's name, not an internal one.
+  const std::string info = pdf + ".info";
+  if (std::system(("pdfinfo '" + pdf + ".pdf' > '" + info + "' 2>/dev/null").c_str()) == 0) {
+    const std::string dados = LeArquivo(info);
+    EXPECT_NE(dados.find("Log de Erros"), std::string::npos) << dados;
+    EXPECT_EQ(dados.find("RelLogErros"), std::string::npos) << dados;
+  }
   previa->close();
 }
 
