@@ -126,6 +126,22 @@ std::vector<RelLogErros::Entrada> LeEntradasLog(const std::string& caminho) {
   return entradas;
 }
 
+RelLogErros::Cliente ClienteDaInstalacao(RelLogErros::Cliente semConexao) {
+  try {
+    if (DM != nullptr && DM->Conexao.Conectada()) {
+      Dataset& cli = DM->CdsCliente;
+      if (!cli.Active()) cli.Open();
+      cli.First();
+      if (!cli.IsEmpty())
+        return {cli.FieldByName("CLNT1").AsString(), cli.FieldByName("ENDERE").AsString(),
+                cli.FieldByName("CGC").AsString()};
+    }
+  } catch (const std::exception&) {
+    // The report goes out without the installation's name.
+  }
+  return semConexao;
+}
+
 void MostraLog(QWidget* pai, const std::string& caminho, const std::string& arquivo,
                std::vector<RelLogErros::Entrada> antes, bool substituiConferencia) {
   std::vector<RelLogErros::Entrada> entradas = std::move(antes);
@@ -143,20 +159,7 @@ void MostraLog(QWidget* pai, const std::string& caminho, const std::string& arqu
                    "Erro", Icone::Erro);
     return;
   }
-  RelLogErros::Cliente cliente;
-  try {
-    if (DM != nullptr && DM->Conexao.Conectada()) {
-      Dataset& cli = DM->CdsCliente;
-      if (!cli.Active()) cli.Open();
-      cli.First();
-      if (!cli.IsEmpty())
-        cliente = {cli.FieldByName("CLNT1").AsString(), cli.FieldByName("ENDERE").AsString(),
-                   cli.FieldByName("CGC").AsString()};
-    }
-  } catch (const std::exception&) {
-    // The report goes out without the installation's name.
-  }
-  RelLogErros relatorio(std::move(entradas), cliente);
+  RelLogErros relatorio(std::move(entradas), ClienteDaInstalacao({}));
   if (!arquivo.empty()) relatorio.DefineIdentificacao(RelLogErros::IdentificaArquivo(arquivo));
   // The log is stored when its run ends: the file's time is the run's.
   const QDateTime gravado = QFileInfo(Q(caminho)).lastModified();

@@ -43,6 +43,9 @@ std::string LogDoArquivo(const std::string& zip);
 // it cannot be read.
 std::vector<RelLogErros::Entrada> LeEntradasLog(const std::string& caminho);
 
+// The installation that heads a report (cadcli's row); `semConexao` without a connection.
+RelLogErros::Cliente ClienteDaInstalacao(RelLogErros::Cliente semConexao);
+
 // Shows the report of a log file: its entries (after `antes`, when given: a new check's
 // findings, which then replace the run's own check), headed by the archive it belongs to
 // (`arquivo`, "" for none), dated by the file's time; "Salvar PDF" starts in the log's

@@ -93,19 +93,9 @@ void ConfereArquivoNaJanela(QWidget* pai, const std::string& pasta) {
         MostraLog(pai, log, nome, entradas, true);
         return;
       }
-      RelLogErros::Cliente cliente{"Conferência de " + nome, std::filesystem::path(arquivo).parent_path().string(), ""};
-      try {
-        if (DM != nullptr && DM->Conexao.Conectada()) {
-          Dataset& cli = DM->CdsCliente;
-          if (!cli.Active()) cli.Open();
-          cli.First();
-          if (!cli.IsEmpty())
-            cliente = {cli.FieldByName("CLNT1").AsString(), cli.FieldByName("ENDERE").AsString(),
-                       cli.FieldByName("CGC").AsString()};
-        }
-      } catch (const std::exception&) {
-      }
-      RelLogErros r(entradas, cliente);
+      // The installation heads the report, as in the log of a run; without a connection, the archive.
+      RelLogErros r(entradas, ClienteDaInstalacao({"Conferência de " + nome,
+                                                   std::filesystem::path(arquivo).parent_path().string(), ""}));
       r.DefineIdentificacao(RelLogErros::IdentificaArquivo(nome));
       r.DefinePastaPdf(std::filesystem::path(arquivo).parent_path().string());
       r.Visualiza(pai);
