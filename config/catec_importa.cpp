@@ -99,8 +99,8 @@ Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent)
   Progresso = new QProgressBar(this);
   Progresso->setObjectName(QStringLiteral("Progresso"));
   Progresso->setValue(0);
-  BtnConfirma = Botao(QStringLiteral("Importar Dados"), QStringLiteral("BtnConfirma"));
-  BtnFechar = Botao(QStringLiteral("Fechar"), QStringLiteral("BtnFechar"));
+  BtnConfirma = Botao(QStringLiteral("&Importar Dados"), QStringLiteral("BtnConfirma"));
+  BtnFechar = Botao(QStringLiteral("&Fechar"), QStringLiteral("BtnFechar"));
   AdicionaBotoes(BtnConfirma, BtnFechar, Progresso);
   connect(BtnConfirma, &QPushButton::clicked, this, &Tfrm_catec_importa::BtnConfirmaClick);
   connect(BtnFechar, &QPushButton::clicked, this, &Tfrm_catec_importa::BtnFecharClick);

@@ -40,7 +40,7 @@ PesquisaTceJanela::PesquisaTceJanela(QWidget* dono, const Textos& t) : QWidget(d
                        coluna);
   }
   ComboBox1->setCurrentIndex(0);
-  pes = new QPushButton(QStringLiteral("Pesquisar"), this);
+  pes = new QPushButton(QStringLiteral("&Pesquisar"), this);
   pes->setObjectName(QStringLiteral("pes"));
   busca->addWidget(Edit1, 1);
   busca->addWidget(ComboBox1);

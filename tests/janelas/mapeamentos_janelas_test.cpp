@@ -601,6 +601,9 @@ TEST_F(MapeamentoJanelas, LegendasSemNomesInternosETitulosInteiros) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(j->windowTitle().isEmpty()) << nome;
     EXPECT_FALSE(j->windowTitle().startsWith(QStringLiteral("frm"), Qt::CaseInsensitive)) << nome;
+    // Every button has its mnemonic (Alt and the underlined letter).
+    for (QPushButton* b : j->findChildren<QPushButton*>())
+      EXPECT_TRUE(b->text().contains(QLatin1Char('&'))) << nome << " " << T(b->text());
     for (GradeDataset* g : j->findChildren<GradeDataset*>()) {
       for (int c = 0; c < g->model()->columnCount(); ++c) {
         const QString titulo = g->model()->headerData(c, Qt::Horizontal).toString();
