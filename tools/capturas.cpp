@@ -13,7 +13,8 @@
 // Last, it generates February and March of entity 1 in a folder of their own, spoils the
 // archives as an accountant's hand might (a commitment taken out of February, a date of
 // March's EMP.CSV mistyped) and photographs the findings of "Conferir arquivo…" on March's
-// archive, opened from the archive's contents (FOLDER/conferencia.png).
+// archive, opened from the archive's contents (FOLDER/conferencia.png), and the box of a month
+// that is not one (FOLDER/escolha-o-mes.png).
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -223,6 +224,12 @@ int main(int argc, char** argv) {
         if (auto* d = qobject_cast<QDialog*>(conteudo)) d->reject();
       });
       g->BtnConferir->click();
+      Espera(200);
+      // A month typed that is not one: the box's title reads whole however short its text.
+      Preenche(g, saida, "1");
+      g->combobox_mes->setEditText(QStringLiteral("13"));
+      AoAparecerModal(pasta + QStringLiteral("escolha-o-mes.png"), 600);
+      g->BtnOk->click();
       Espera(200);
       // The configuration windows: the entities, and the revenue mapping with its search.
       p.RzGroupBar1->setCurrentIndex(1);
