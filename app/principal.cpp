@@ -244,12 +244,10 @@ void TFRM_PRINCIPAL::FormShow() {
     finalizar_ = true;
     QCoreApplication::exit(1);
     return;
-  } catch (const ErroBanco& e) {
-    const std::string texto = MensagemFalhaConexao(e.what(), MotivoFalhaConexao(e));
-    std::fprintf(stderr, "%s\n", TextoExibido(texto).c_str());
-    MostraMensagem(this, texto, "", Icone::Nenhum);
   } catch (const std::exception& e) {
-    const std::string texto = MensagemFalhaConexao(e.what(), {});
+    // The reason from Firebird's codes, when the database gave them.
+    const auto* banco = dynamic_cast<const ErroBanco*>(&e);
+    const std::string texto = MensagemFalhaConexao(e.what(), banco ? MotivoFalhaConexao(*banco) : std::string());
     std::fprintf(stderr, "%s\n", TextoExibido(texto).c_str());
     MostraMensagem(this, texto, "", Icone::Nenhum);
   }
