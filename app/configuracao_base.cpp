@@ -228,13 +228,16 @@ bool TFrmConfiguracaoBase::BtnTestarClick() {
   if (!Escolha(b, servidor)) return false;
   LbResultado->setText(QString::fromUtf8("Conectando..."));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::string erro;
+  std::string erro, motivo;
   try {
     Conexao c;
     c.Abre(ParametrosDoBanco(b.banco));
     c.Fecha();
   } catch (const ErroBiblioteca& e) {
     erro = MensagemBiblioteca(e);
+  } catch (const ErroBanco& e) {
+    erro = e.what();
+    motivo = MotivoFalhaConexao(e);  // from Firebird's codes
   } catch (const std::exception& e) {
     erro = e.what();
   }
@@ -244,7 +247,6 @@ bool TFrmConfiguracaoBase::BtnTestarClick() {
     LbResultado->setText(Q("Conexão estabelecida com " + b.banco));
     return true;
   }
-  const std::string motivo = MotivoFalhaConexao(erro);
   LbResultado->setStyleSheet(QStringLiteral("color: rgb(170,0,0);"));
   LbResultado->setText(Q("Não foi possível conectar" + (motivo.empty() ? std::string(".") : ": " + motivo + ".")));
   MostraMensagem(this,

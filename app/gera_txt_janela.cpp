@@ -27,7 +27,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "app/arquivos_da_pasta.h"
 #include "app/conferir_janela.h"
 #include "app/aparencia.h"
 #include "ui/mensagens.h"
@@ -242,7 +244,8 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   btnEntidade = new QToolButton(gEnt);
   btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
   btnEntidade->setText(QStringLiteral("..."));
-  btnEntidade->setFocusPolicy(Qt::NoFocus);
+  btnEntidade->setToolTip(QStringLiteral("Pesquisar a entidade"));
+  btnEntidade->setFocusPolicy(Qt::StrongFocus);
   lblNome = new RotuloElidido(gEnt);
   lblNome->setObjectName(QStringLiteral("lblNome"));
   // A long name is elided at the panel's edge, not the panel widened by it.
@@ -310,7 +313,8 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   RzBitBtn1 = new QToolButton(gPasta);
   RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
   RzBitBtn1->setText(QStringLiteral("..."));
-  RzBitBtn1->setFocusPolicy(Qt::NoFocus);
+  RzBitBtn1->setToolTip(QStringLiteral("Escolher a pasta"));
+  RzBitBtn1->setFocusPolicy(Qt::StrongFocus);
   lPasta->addWidget(edpasta, 1);
   lPasta->addWidget(RzBitBtn1);
   gs->addWidget(gPasta, 2, 1);
@@ -374,6 +378,14 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
   BtnConferir = new QPushButton(QString::fromUtf8("Con&ferir arquivo…"), this);
   BtnConferir->setObjectName(QStringLiteral("BtnConferir"));
+  BtnAbrirPasta = new QPushButton(QStringLiteral("Abrir &pasta"), this);
+  BtnAbrirPasta->setObjectName(QStringLiteral("BtnAbrirPasta"));
+  BtnConteudo = new QPushButton(QString::fromUtf8("Conte&údo do arquivo"), this);
+  BtnConteudo->setObjectName(QStringLiteral("BtnConteudo"));
+  BtnConteudo->setToolTip(QString::fromUtf8("Arquivos, linhas e tamanhos do arquivo da última geração"));
+  BtnConteudo->setEnabled(false);
+  rodape->addWidget(BtnAbrirPasta);
+  rodape->addWidget(BtnConteudo);
   rodape->addWidget(BtnConferir);
   rodape->addWidget(BtnOk);
   rodape->addWidget(BtnFechar);
@@ -383,13 +395,15 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   StsGeracao->setSizeGripEnabled(false);
   raiz->addWidget(StsGeracao);
 
-  // Tab follows the screen: municipality, entity, kind (and LRF), month, folder, the
-  // run's buttons, the check of an archive made earlier, the status list.
-  QWidget* ordem[] = {ComboBox_mun, edEmpresa, grupoDoc->button(0), grupoDoc->button(1), grupoDoc->button(2),
-                      grupoLrf->button(0), grupoLrf->button(1), combobox_mes, edpasta, BtnOk, BtnFechar,
-                      BtnConferir, lstArqs};
+  // Tab follows the screen, left to right and top to bottom: municipality, entity and its
+  // search, kind (and LRF), month, folder and its choice, the buttons of the foot as they
+  // stand, the status list.
+  QWidget* ordem[] = {ComboBox_mun,  edEmpresa,   btnEntidade, grupoDoc->button(0), grupoDoc->button(1),
+                      grupoDoc->button(2), grupoLrf->button(0), grupoLrf->button(1), combobox_mes, edpasta,
+                      RzBitBtn1,     BtnAbrirPasta, BtnConteudo, BtnConferir, BtnOk, BtnFechar, lstArqs};
   for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-  for (QWidget* b : {static_cast<QWidget*>(BtnOk), static_cast<QWidget*>(BtnFechar), static_cast<QWidget*>(BtnConferir)})
+  for (QWidget* b : {static_cast<QWidget*>(BtnOk), static_cast<QWidget*>(BtnFechar), static_cast<QWidget*>(BtnConferir),
+                     static_cast<QWidget*>(BtnAbrirPasta), static_cast<QWidget*>(BtnConteudo)})
     b->installEventFilter(this);
   for (QAbstractButton* b : grupoDoc->buttons()) b->installEventFilter(this);
   for (QAbstractButton* b : grupoLrf->buttons()) b->installEventFilter(this);
@@ -409,6 +423,14 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   connect(BtnOk, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnOkClick);
   connect(BtnFechar, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnFecharClick);
   connect(BtnConferir, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnConferirClick);
+  connect(BtnAbrirPasta, &QPushButton::clicked, this, [this] {
+    if (!executando_) AbrePasta(this, S(edpasta->text()));
+  });
+  connect(BtnConteudo, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnConteudoClick);
+  connect(this, &TFRM_GERA_TXT::ExecucaoAlterada, this, [this](bool executando) {
+    for (QPushButton* b : {BtnAbrirPasta, BtnConferir}) b->setEnabled(!executando);
+    BtnConteudo->setEnabled(!executando && !motor_->ArquivoCompactado().empty());
+  });
   edEmpresa->installEventFilter(this);
   ComboBox_mun->installEventFilter(this);
   combobox_mes->installEventFilter(this);
@@ -553,6 +575,16 @@ void TFRM_GERA_TXT::RzBitBtn1Click() {
 void TFRM_GERA_TXT::BtnConferirClick() {
   if (executando_) return;
   ConfereArquivoNaJanela(this, S(edpasta->text()));
+}
+
+void TFRM_GERA_TXT::BtnConteudoClick() {
+  const std::string zip = motor_->ArquivoCompactado();
+  if (executando_ || zip.empty()) return;
+  const std::string log = LogDoArquivo(zip);
+  std::function<void()> relatorio;
+  if (!log.empty())
+    relatorio = [this, log, nome = std::filesystem::path(zip).filename().string()] { MostraLog(this, log, nome); };
+  MostraConteudo(this, zip, "Arquivo da última geração.", std::move(relatorio));
 }
 
 void TFRM_GERA_TXT::BtnOkClick() {
@@ -739,7 +771,23 @@ void TFRM_GERA_TXT::ProgressoGeral(int feito, int total) {
 }
 
 Resposta TFRM_GERA_TXT::Mensagem(const std::string& texto, const std::string& titulo, Icone icone, Botoes botoes) {
-  return MostraMensagem(this, texto, titulo, icone, botoes);
+  // While a box waits for the user, nothing runs: no busy bar, no clock.
+  if (ocupada_) DesocupaLinha();
+  const Resposta r = MostraMensagem(this, texto, titulo, icone, botoes);
+  if (semAvanco_.isValid()) semAvanco_.start();
+  return r;
+}
+
+void TFRM_GERA_TXT::EncerraLinhaAberta() {
+  if (ocupada_) DesocupaLinha();
+  // A file the run left open (an error stopped it) is not being filled any more.
+  if (auto it = linhas_.find(linhaAtual_); it != linhas_.end()) {
+    it->second->setIcon(ColArquivo, QIcon(ImagemDeStatus(ImagemStatus::ComErros)));
+    it->second->setData(ColArquivo, PapelImagem, static_cast<int>(ImagemStatus::ComErros));
+    if (QProgressBar* b = BarraDaLinha(linhaAtual_)) b->hide();
+  }
+  linhaAtual_ = -1;
+  StsGeracao->clearMessage();
 }
 
 void TFRM_GERA_TXT::AcompanhaArquivo() {
@@ -815,9 +863,7 @@ void TFRM_GERA_TXT::Executando(bool executando) {
     edpasta->setText(Q(motor_->edpasta));
     GravaPreferencias({edpasta->text(), ComboBox_mun->currentText()});
   } else {
-    if (ocupada_) DesocupaLinha();
-    linhaAtual_ = -1;
-    StsGeracao->clearMessage();
+    EncerraLinhaAberta();
   }
   pnselecao->setEnabled(!executando);
   emit ExecucaoAlterada(executando);

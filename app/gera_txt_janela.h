@@ -65,6 +65,8 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   QPushButton* BtnOk = nullptr;
   QPushButton* BtnFechar = nullptr;
   QPushButton* BtnConferir = nullptr;  // "Conferir arquivo…": checks an archive made earlier
+  QPushButton* BtnAbrirPasta = nullptr;  // "Abrir pasta": the output folder in the file manager
+  QPushButton* BtnConteudo = nullptr;    // "Conteúdo do arquivo": what the last run's archive holds
   // The window's status bar: the elapsed time of a file whose query keeps the run waiting.
   QStatusBar* StsGeracao = nullptr;
 
@@ -111,6 +113,7 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   void BtnOkClick();
   void BtnFecharClick();
   void BtnConferirClick();
+  void BtnConteudoClick();
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override;
@@ -132,6 +135,9 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   void AcompanhaArquivo();
   // The row's bar back to what it showed before it went busy.
   void DesocupaLinha();
+  // After a run: a row still open (the run stopped on an error) shows the error image, not
+  // the clock of a file being filled.
+  void EncerraLinhaAberta();
   // Buttons and radio buttons show the focus as the input controls do.
   void RealcaFocoBotao(QWidget* w, bool foco);
 

@@ -36,7 +36,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
   titulo->setStyleSheet(QStringLiteral("background: rgb(0,96,128); color: white; font-weight: bold; padding: 6px;"));
   raiz->addWidget(titulo);
 
-  std::vector<ColunaGrade> colunas = {{"EMPRESA", QStringLiteral("EMPRESA")}, {"NOME", QStringLiteral("NOME")}};
+  std::vector<ColunaGrade> colunas = {{"EMPRESA", QStringLiteral("Entidade")}, {"NOME", QStringLiteral("Nome")}};
   auto* modelo = new ModeloDataset(cdsLocEmpresa, colunas, nullptr, ModoGrade::Instantaneo);
   // Odd positions (1st, 3rd...) in the darker shade.
   modelo->fundoLinha = [](int linha) { return linha % 2 == 0 ? kImpar : kPar; };

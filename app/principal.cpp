@@ -1,5 +1,7 @@
 #include "app/principal.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include <QApplication>
@@ -215,32 +217,22 @@ void TFRM_PRINCIPAL::showEvent(QShowEvent* e) {
   }
 }
 
-std::string MotivoFalhaConexao(const std::string& texto) {
-  std::string m = texto;
-  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  auto tem = [&](const char* trecho) { return m.find(trecho) != std::string::npos; };
-  if (tem("EM USO POR OUTRO PROGRAMA")) return "a base de dados está em uso por outro programa";
-  if (tem("NO SUCH FILE") || tem("CANNOT FIND THE FILE") || tem("CANNOT FIND THE PATH"))
-    return "o arquivo da base de dados não foi encontrado";
-  if (tem("PERMISSION DENIED") || tem("ACCESS IS DENIED")) return "sem permissão para abrir o arquivo da base de dados";
-  if (tem("USER NAME AND PASSWORD") || tem("LOGIN")) return "usuário ou senha recusados pelo servidor";
-  if (tem("UNABLE TO COMPLETE NETWORK REQUEST") || tem("CONNECTION REFUSED") || tem("FAILED TO ESTABLISH"))
-    return "o servidor de banco de dados não respondeu";
-  if (tem("NOT A VALID DATABASE") || tem("ON-DISK STRUCTURE"))
-    return "o arquivo não é uma base de dados desta versão do Firebird";
-  if (tem("I/O ERROR")) return "erro de leitura do arquivo da base de dados";
-  return {};
-}
-
 // The connection's failure as the user reads it: the settings file in use, the database it
 // names and why Firebird refused it (its own text beneath, for whoever supports the site).
-std::string MensagemFalhaConexao(const std::string& erroBanco) {
+std::string MensagemFalhaConexao(const std::string& erroBanco, const std::string& motivo) {
   std::string texto = "Não foi possível efetuar a conexão com a base de dados\r\r";
   const std::string ini = Configuracao::Arquivo();
-  if (!Configuracao::Existe()) return texto + "Arquivo de configuração não encontrado: " + ini;
+  if (!Configuracao::Existe()) {
+    const auto candidatos = Configuracao::Candidatos();
+    if (std::find(candidatos.begin(), candidatos.end(), ini) == candidatos.end())
+      return texto + "Arquivo de configuração não encontrado: " + ini;
+    // No file named: every place looked in, in the order of the search.
+    texto += "Arquivo de configuração tavo.ini não encontrado. Procurado, nesta ordem, em:";
+    for (size_t i = 0; i < candidatos.size(); ++i) texto += "\r" + std::to_string(i + 1) + ". " + candidatos[i];
+    return texto;
+  }
   texto += "Arquivo de configuração: " + ini + "\r";
   if (DM) texto += "Base de dados: " + DM->ConexaoBeforeConnect().banco + "\r";
-  const std::string motivo = MotivoFalhaConexao(erroBanco);
   if (!motivo.empty()) texto += "Motivo: " + motivo + ".\r";
   if (!erroBanco.empty()) texto += "\r" + erroBanco;
   return texto;
@@ -263,7 +255,9 @@ void TFRM_PRINCIPAL::FormShow() {
     QCoreApplication::exit(1);
     return;
   } catch (const std::exception& e) {
-    const std::string texto = MensagemFalhaConexao(e.what());
+    // The reason from Firebird's codes, when the database gave them.
+    const auto* banco = dynamic_cast<const ErroBanco*>(&e);
+    const std::string texto = MensagemFalhaConexao(e.what(), banco ? MotivoFalhaConexao(*banco) : std::string());
     std::fprintf(stderr, "%s\n", TextoExibido(texto).c_str());
     MostraMensagem(this, texto, "", Icone::Nenhum);
   }
@@ -360,6 +354,10 @@ void TFRM_PRINCIPAL::SbSobreClick() {
 
 void TFRM_PRINCIPAL::ExecucaoAlterada(bool executando) {
   RzGroupBar1->setEnabled(!executando);
+  // A box opened now would hold the run (it runs on this thread) until it closed: "Sobre"
+  // and "Sair" wait for the run's end; Cancelar of the generation stops the run.
+  SbSobre->setEnabled(!executando);
+  SbSair->setEnabled(!executando);
   // The run the user cancelled to leave has stopped: the program closes once the run has
   // left the stack.
   if (!executando && fecharAoTerminar_) QTimer::singleShot(0, this, &QWidget::close);

@@ -17,12 +17,11 @@ class QStatusBar;
 
 namespace gerador {
 
-// The message of a failed connection at start-up: the settings file and the database, and
-// the database's reason `erroBanco` (Firebird's text) in the program's words.
-std::string MensagemFalhaConexao(const std::string& erroBanco);
-// Firebird's reason for a refused connection, in the program's words ("" when it is not
-// one the program knows; its own text then stands alone).
-std::string MotivoFalhaConexao(const std::string& texto);
+// The message of a failed connection at start-up: the settings file and the database, the
+// reason in the program's words (`motivo`, from Firebird's codes: MotivoFalhaConexao) and
+// Firebird's own text `erroBanco` beneath. With no settings file anywhere, every place it was
+// looked for, in order.
+std::string MensagemFalhaConexao(const std::string& erroBanco, const std::string& motivo);
 
 class TFRM_PRINCIPAL : public QMainWindow {
   Q_OBJECT

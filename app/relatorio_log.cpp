@@ -1,6 +1,9 @@
 #include "app/relatorio_log.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
@@ -18,20 +21,28 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "app/arquivos_da_pasta.h"
 #include "app/icone.h"
+#include "app/preferencias.h"
 #include "ui/mensagens.h"
 #include "data/configuracao.h"
 #include "data/dataset.h"
 #include "data/dm.h"
 #include "data/pacote_xml.h"
+#include "data/texto.h"
+#include "config/regras/mapeamento_codigos.h"
+#include "generation/conferencia.h"
 
 namespace gerador {
 
 std::function<void(RelLogErros&)> GanchoVisualizacao;
-std::function<std::string(QWidget*)> GanchoArquivoPdf;
+std::function<std::string(QWidget*, const std::string&)> GanchoArquivoPdf;
 
 namespace {
 
@@ -46,11 +57,13 @@ const QColor kDestaque(255, 235, 60);
 class Pintor {
  public:
   Pintor(QPrinter* impressora, const RelLogErros::Cliente& cliente, const std::vector<RelLogErros::Entrada>& entradas,
-         const QString& dataGeracao, std::vector<RelLogErros::TextoDesenhado>& textos, int destaque)
+         const QString& dataGeracao, const RelLogErros::Identificacao& id,
+         std::vector<RelLogErros::TextoDesenhado>& textos, int destaque)
       : impressora_(impressora),
         cliente_(cliente),
         entradas_(entradas),
         dataGeracao_(dataGeracao),
+        id_(id),
         textos_(textos),
         destaque_(destaque) {}
 
@@ -87,13 +100,14 @@ class Pintor {
   // gets its background.
   void Texto(const QRect& r, int flags, const QString& t) {
     const int indice = static_cast<int>(textos_.size());
-    textos_.push_back({pagina_, t.toStdString()});
-    if (indice == destaque_) g_.fillRect(g_.boundingRect(r, flags, t), kDestaque);
+    const QRect ocupado = g_.boundingRect(r, flags, t);
+    textos_.push_back({pagina_, t.toStdString(), ocupado.x(), ocupado.y(), ocupado.width(), ocupado.height()});
+    if (indice == destaque_) g_.fillRect(ocupado, kDestaque);
     g_.drawText(r, flags, t);
   }
 
-  // Page header, for the entry `atual` (the first one printed on the page).
-  void Cabecalho(size_t atual) {
+  // Page header: the installation, which run, and when it ran (the same on every page).
+  void Cabecalho() {
     int y = 0;
     g_.setPen(Qt::black);
     g_.setFont(Fonte(14, true));
@@ -118,10 +132,21 @@ class Pintor {
     y += ht;
     g_.setFont(Fonte(8.5));
     QString dataHora = dataGeracao_;
-    if (atual < entradas_.size()) dataHora = Q(entradas_[atual].data) + QStringLiteral(" ") + Q(entradas_[atual].hora);
+    if (dataHora.trimmed().isEmpty() && !entradas_.empty())
+      dataHora = Q(entradas_[0].data) + QStringLiteral(" ") + Q(entradas_[0].hora);
     Texto(QRect(0, y, largura_, h), Qt::AlignHCenter,
                 QString::fromUtf8("DATA/HORA DA GERAÇÃO: ") + dataHora);
-    y += h + mm(1);
+    y += h;
+    if (!id_.arquivo.empty()) {
+      QString quem = QStringLiteral("ARQUIVO: ") + Q(id_.arquivo);
+      if (!id_.tipo.empty()) quem += QStringLiteral("   TIPO: ") + Q(id_.tipo);
+      if (!id_.referencia.empty()) quem += QString::fromUtf8("   REFERÊNCIA: ") + Q(id_.referencia);
+      g_.setFont(Fonte(8.5, true));
+      Texto(QRect(0, y, largura_, h), Qt::AlignHCenter, quem);
+      g_.setFont(Fonte(8.5));
+      y += h;
+    }
+    y += mm(1);
     g_.drawLine(0, y, largura_, y);
     topoCorpo_ = y + mm(2);
   }
@@ -143,10 +168,10 @@ class Pintor {
     baseCorpo_ = y - mm(2);
   }
 
-  void NovaPagina(size_t atual) {
+  void NovaPagina() {
     if (pagina_ > 0) impressora_->newPage();
     ++pagina_;
-    Cabecalho(atual);
+    Cabecalho();
     Rodape();
     y_ = topoCorpo_;
   }
@@ -182,7 +207,7 @@ class Pintor {
     g_.setFont(Fonte(8.5, true));
     const int h = g_.fontMetrics().height();
     g_.setPen(Qt::black);
-    Texto(QRect(0, y_, xTexto(), h), Qt::AlignLeft, QStringLiteral("Linha: ") + Q(e.linha));
+    Texto(QRect(0, y_, xTexto(), h), Qt::AlignLeft, QStringLiteral("Linha: ") + Q(RelLogErros::LinhaExibida(e)));
     // The description band starts on the same height as the record number.
   }
 
@@ -203,7 +228,7 @@ class Pintor {
 
   void Corpo() {
     impressao_ = QDateTime::currentDateTime();
-    NovaPagina(0);
+    NovaPagina();
     if (entradas_.empty()) {
       g_.setFont(Fonte(10, true));
       g_.setPen(Qt::black);
@@ -233,16 +258,16 @@ class Pintor {
         total += AlturaGrupo3(entradas_[k]);
       }
       // Kept together on a page when it fits on one.
-      if (y_ + total > baseCorpo_ && y_ > topoCorpo_ && total <= alturaPagina) NovaPagina(i);
+      if (y_ + total > baseCorpo_ && y_ > topoCorpo_ && total <= alturaPagina) NovaPagina();
       if (y_ + AlturaGrupo1() + (bandas.empty() ? 0 : AlturaGrupo3(entradas_[bandas[0].entrada])) > baseCorpo_ &&
           y_ > topoCorpo_)
-        NovaPagina(i);
+        NovaPagina();
       DesenhaGrupo1(entradas_[i]);
       for (const Banda& b : bandas) {
         const RelLogErros::Entrada& e = entradas_[b.entrada];
         if (y_ + AlturaGrupo3(e) > baseCorpo_ && y_ > topoCorpo_) {
           // The file's entries go on: its bar and the column captions again on the new page.
-          NovaPagina(b.entrada);
+          NovaPagina();
           DesenhaGrupo1(e);
           DesenhaGrupo2(e);
         } else if (b.linha) {
@@ -258,6 +283,7 @@ class Pintor {
   const RelLogErros::Cliente& cliente_;
   const std::vector<RelLogErros::Entrada>& entradas_;
   QString dataGeracao_;
+  const RelLogErros::Identificacao& id_;
   std::vector<RelLogErros::TextoDesenhado>& textos_;
   int destaque_;
   QPainter g_;
@@ -289,11 +315,53 @@ RelLogErros::RelLogErros(Dataset& log, Dataset& cliente) {
   log.First();
 }
 
+RelLogErros::Identificacao RelLogErros::IdentificaArquivo(const std::string& nome) {
+  Identificacao id{nome, "", ""};
+  std::vector<std::string> partes;
+  std::string base = nome;
+  if (const auto ponto = base.rfind('.'); ponto != std::string::npos) base.erase(ponto);
+  for (size_t i = 0, fim; i <= base.size(); i = fim + 1) {
+    fim = base.find('_', i);
+    if (fim == std::string::npos) fim = base.size();
+    partes.push_back(base.substr(i, fim - i));
+  }
+  const std::string tipo = MaiusculasAscii(partes[0]);
+  if (tipo == "AM" && partes.size() == 5) {
+    id.tipo = "Acompanhamento Mensal";
+    id.referencia = partes[3] + "/" + partes[4];
+  } else if (tipo == "IP" && partes.size() == 3) {
+    id.tipo = "Instrumentos de Planejamento";
+    id.referencia = partes[2];
+  } else if (tipo == "AIP" && partes.size() == 3) {
+    id.tipo = "Inclusão de Programas";
+    id.referencia = partes[2];
+  }
+  return id;
+}
+
+std::string RelLogErros::LinhaExibida(const Entrada& e) {
+  const std::string linha = Trim(e.linha);
+  if (e.arquivo.rfind(kArquivoConferencia, 0) != 0 || linha.empty() || linha == "0") return {};
+  return linha;
+}
+
+std::string RelLogErros::ArquivoPdfSugerido() const {
+  std::string nome = "LogErros";
+  if (!identificacao_.arquivo.empty()) {
+    nome = identificacao_.arquivo;
+    if (const auto ponto = nome.rfind('.'); ponto != std::string::npos) nome.erase(ponto);
+    nome += "_LogErros";
+  }
+  nome += ".pdf";
+  if (pastaPdf_.empty()) return nome;
+  return (std::filesystem::path(pastaPdf_) / nome).string();
+}
+
 void RelLogErros::ConfiguraPagina(QPrinter& impressora) {
   impressora.setPageSize(QPageSize(QPageSize::A4));
   impressora.setPageOrientation(QPageLayout::Portrait);
   impressora.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
-  impressora.setDocName(QStringLiteral("RelLogErros"));
+  impressora.setDocName(QStringLiteral("Log de Erros"));
 }
 
 void RelLogErros::DefineDataGeracao(std::string data, std::string hora) {
@@ -305,13 +373,14 @@ int RelLogErros::Desenha(QPrinter* impressora) {
   textos_.clear();
   QString data = Q(dataGeracao_);
   if (!horaGeracao_.empty()) data += QStringLiteral(" ") + Q(horaGeracao_);
-  return Pintor(impressora, cliente_, entradas_, data, textos_, destaque_).Executa();
+  return Pintor(impressora, cliente_, entradas_, data, identificacao_, textos_, destaque_).Executa();
 }
 
 bool RelLogErros::Localiza(const std::string& texto, bool adiante, int pagina) {
-  const QString procurado = QString::fromStdString(texto);
+  // Compared as the mapping searches compare: without accents, in upper case.
+  const std::string procurado = FormaDeBusca(texto);
   const int n = static_cast<int>(textos_.size());
-  if (procurado.isEmpty() || n == 0) {
+  if (Trim(procurado).empty() || n == 0) {
     destaque_ = -1;
     return false;
   }
@@ -330,7 +399,7 @@ bool RelLogErros::Localiza(const std::string& texto, bool adiante, int pagina) {
   }
   for (int k = 1; k <= n; ++k) {
     const int i = ((destaque_ + (adiante ? k : -k)) % n + n) % n;
-    if (QString::fromStdString(textos_[i].texto).contains(procurado, Qt::CaseInsensitive)) {
+    if (FormaDeBusca(textos_[i].texto).find(procurado) != std::string::npos) {
       destaque_ = i;
       return true;
     }
@@ -356,6 +425,11 @@ int RelLogErros::SalvaPdf(const std::string& caminho) {
 }
 
 namespace {
+
+std::string LeArquivoInteiro(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
 
 // Keeps the preview on the top of its first page while the dialog lays itself out (the
 // preview centres the current page whenever it is resized), until the user scrolls.
@@ -393,6 +467,39 @@ class TopoDaPrevia : public QObject {
 
 }  // namespace
 
+QRectF RelLogErros::RetanguloDoDestaque(QPrintPreviewDialog* d, QPrinter& impressora) const {
+  if (destaque_ < 0 || destaque_ >= static_cast<int>(textos_.size())) return {};
+  auto* w = d->findChild<QPrintPreviewWidget*>();
+  auto* vista = w ? w->findChild<QGraphicsView*>() : nullptr;
+  if (!vista || !vista->scene()) return {};
+  // The preview's pages, top to bottom; a page's picture starts at the printable area.
+  std::vector<QGraphicsItem*> paginas;
+  for (QGraphicsItem* i : vista->scene()->items())
+    if (!i->parentItem()) paginas.push_back(i);
+  std::sort(paginas.begin(), paginas.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+    return a->pos().y() < b->pos().y() || (a->pos().y() == b->pos().y() && a->pos().x() < b->pos().x());
+  });
+  const TextoDesenhado& t = textos_[destaque_];
+  if (t.pagina < 1 || t.pagina > static_cast<int>(paginas.size())) return {};
+  const QPointF origem = paginas[t.pagina - 1]->pos() +
+                         impressora.pageLayout().paintRectPixels(impressora.resolution()).topLeft();
+  return QRectF(origem + QPointF(t.x, t.y), QSizeF(t.largura, t.altura));
+}
+
+void RelLogErros::MostraDestaque(QPrintPreviewDialog* d, QPrinter& impressora) const {
+  auto* w = d->findChild<QPrintPreviewWidget*>();
+  auto* vista = w ? w->findChild<QGraphicsView*>() : nullptr;
+  const QRectF r = RetanguloDoDestaque(d, impressora);
+  if (!vista || r.isNull()) return;
+  vista->centerOn(r.center());
+  // The page box says the page in view (the preview only updates it when the user scrolls).
+  const int pagina = PaginaDoDestaque();
+  for (QLineEdit* caixa : d->findChildren<QLineEdit*>()) {
+    if (caixa->objectName() == QStringLiteral("edLocalizar") || !caixa->validator()) continue;
+    caixa->setText(QString::number(pagina));
+  }
+}
+
 std::unique_ptr<QPrintPreviewDialog> RelLogErros::CriaPrevia(QPrinter& impressora, QWidget* pai) {
   auto previa = std::make_unique<QPrintPreviewDialog>(&impressora, pai);
   QPrintPreviewDialog* d = previa.get();
@@ -408,13 +515,19 @@ std::unique_ptr<QPrintPreviewDialog> RelLogErros::CriaPrevia(QPrinter& impressor
   const QString ajustaLargura = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
   for (QAction* a : d->findChildren<QAction*>())
     if (a->isCheckable() && a->text() == ajustaLargura) a->setChecked(true);
-  // Saving as PDF beside printing.
-  if (auto* barra = d->findChild<QToolBar*>()) {
+  // Saving as PDF and the search on a bar of their own under the preview's toolbar: at 1024
+  // pixels the toolbar has no room left, and what it cannot show goes behind its arrow.
+  auto* principal = d->findChild<QToolBar*>();
+  auto* layout = qobject_cast<QBoxLayout*>(d->layout());
+  if (principal && layout) {
+    auto* barra = new QToolBar(d);
+    barra->setObjectName(QStringLiteral("barraLocalizar"));
+    barra->setIconSize(principal->iconSize());
+    layout->insertWidget(layout->indexOf(principal) + 1, barra);
     auto* salvar = new QAction(QStringLiteral("Salvar PDF"), d);
     salvar->setObjectName(QStringLiteral("acaoSalvarPdf"));
     salvar->setToolTip(QStringLiteral("Salvar o relatório em um arquivo PDF"));
     QObject::connect(salvar, &QAction::triggered, d, [this, d] { SalvaPdfComo(d); });
-    barra->addSeparator();
     barra->addAction(salvar);
 
     // Text search: Enter or F3 finds the next match, Shift+F3 the previous one; the page of
@@ -436,7 +549,7 @@ std::unique_ptr<QPrintPreviewDialog> RelLogErros::CriaPrevia(QPrinter& impressor
     barra->addWidget(campo);
     barra->addAction(anterior);
     barra->addAction(proximo);
-    auto localiza = [this, d, campo](bool adiante) {
+    auto localiza = [this, d, campo, &impressora](bool adiante) {
       auto* w = d->findChild<QPrintPreviewWidget*>();
       if (!w) return;
       const std::string texto = campo->text().trimmed().toStdString();
@@ -448,6 +561,7 @@ std::unique_ptr<QPrintPreviewDialog> RelLogErros::CriaPrevia(QPrinter& impressor
         return;
       }
       w->setCurrentPage(PaginaDoDestaque());
+      MostraDestaque(d, impressora);
     };
     QObject::connect(proximo, &QAction::triggered, d, [localiza] { localiza(true); });
     QObject::connect(anterior, &QAction::triggered, d, [localiza] { localiza(false); });
@@ -458,18 +572,22 @@ std::unique_ptr<QPrintPreviewDialog> RelLogErros::CriaPrevia(QPrinter& impressor
 
 void RelLogErros::SalvaPdfComo(QWidget* pai) {
   std::string caminho;
+  const std::string sugerido = ArquivoPdfSugerido();
   if (GanchoArquivoPdf) {
-    caminho = GanchoArquivoPdf(pai);
+    caminho = GanchoArquivoPdf(pai, sugerido);
   } else {
-    caminho = QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar PDF"), QStringLiteral("LogErros.pdf"),
+    caminho = QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar PDF"), QString::fromStdString(sugerido),
                                            QStringLiteral("Arquivos PDF (*.pdf)"))
                   .toStdString();
   }
   if (caminho.empty()) return;
   if (caminho.size() < 4 || QString::fromStdString(caminho.substr(caminho.size() - 4)).toLower() != ".pdf")
     caminho += ".pdf";
-  if (SalvaPdf(caminho) <= 0 || !std::filesystem::is_regular_file(caminho))
+  if (SalvaPdf(caminho) <= 0 || !std::filesystem::is_regular_file(caminho)) {
     MostraMensagem(pai, "Não foi possível gravar o arquivo " + caminho, "Erro", Icone::Erro);
+    return;
+  }
+  MostraMensagem(pai, "Relatório salvo em " + caminho, "", Icone::Informacao);
 }
 
 void RelLogErros::Visualiza(QWidget* pai) {
@@ -484,6 +602,20 @@ void RelLogErros::Visualiza(QWidget* pai) {
 
 void SmLogErrosClick(QWidget* pai) {
   const std::string caminho = Diretorio("D") + "ERROLOG.XML";
+  // The logs of the last output folder's archives, when it has any: the user picks one.
+  const auto logs = LogsDaPasta(LePreferencias().pasta.toStdString());
+  if (!logs.empty()) {
+    EscolhaLogJanela escolha(pai, caminho, logs);
+    if (GanchoEscolhaLog)
+      GanchoEscolhaLog(escolha);
+    else
+      escolha.exec();
+    if (escolha.Caminho().empty()) return;
+    if (escolha.Caminho() != caminho) {
+      MostraLog(pai, escolha.Caminho(), escolha.Arquivo());
+      return;
+    }
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(caminho, ec)) {
     MostraMensagem(pai, "Arquivo de Log não Encontrado!", "Atenção", Icone::Erro);
@@ -512,6 +644,14 @@ void SmLogErrosClick(QWidget* pai) {
     const QDateTime gravado = QFileInfo(QString::fromStdString(caminho)).lastModified();
     relatorio.DefineDataGeracao(gravado.toString(QStringLiteral("dd/MM/yyyy")).toStdString(),
                                 gravado.toString(QStringLiteral("hh:mm:ss")).toStdString());
+    // The last run's archive is the one whose log copy holds the same bytes.
+    const std::string conteudo = LeArquivoInteiro(caminho);
+    for (const LogDeArquivo& l : logs)
+      if (LeArquivoInteiro(l.caminho) == conteudo) {
+        relatorio.DefineIdentificacao(RelLogErros::IdentificaArquivo(l.arquivo));
+        relatorio.DefinePastaPdf(std::filesystem::path(l.caminho).parent_path().string());
+        break;
+      }
     relatorio.Visualiza(pai);
   } catch (const std::exception& e) {
     MostraMensagem(pai, e.what(), "Erro", Icone::Erro);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,23 @@
 #include "data/dm.h"
 
 namespace gerador {
+
+namespace {
+
+// Draws a selected cell with the row's own text colour, not the selection's.
+class DelegadoCorDaLinha : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* op, const QModelIndex& i) const override {
+    QStyledItemDelegate::initStyleOption(op, i);
+    const QVariant cor = i.data(Qt::ForegroundRole);
+    if (cor.isValid()) op->palette.setBrush(QPalette::HighlightedText, cor.value<QColor>());
+  }
+};
+
+}  // namespace
 
 namespace {
 
@@ -59,8 +77,9 @@ Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent)
   Dbxml->setToolTip(QString::fromUtf8(
       "Grade de Categoria Econômica do TCE.\n\n1 - Linhas Vermelhas: Registros que já existem na base de dados.\n\n"
       "2 - Linhas Pretas: Registros a serem importados para a base de dados."));
-  Dbxml->setStyleSheet(QStringLiteral(
-      "QTableView::item:selected { background: rgb(247,222,156); color: palette(text); }"));
+  // The selected row keeps its colour: red still says "already in the database".
+  Dbxml->setStyleSheet(QStringLiteral("QTableView::item:selected { background: rgb(247,222,156); }"));
+  Dbxml->setItemDelegate(new DelegadoCorDaLinha(Dbxml));
   Dbxml->setColumnWidth(0, 150);
   Dbxml->setColumnWidth(1, 560);
   raiz->addWidget(Dbxml, 1);
@@ -80,8 +99,8 @@ Tfrm_catec_importa::Tfrm_catec_importa(QWidget* parent)
   Progresso = new QProgressBar(this);
   Progresso->setObjectName(QStringLiteral("Progresso"));
   Progresso->setValue(0);
-  BtnConfirma = Botao(QStringLiteral("Importar Dados"), QStringLiteral("BtnConfirma"));
-  BtnFechar = Botao(QStringLiteral("Fechar"), QStringLiteral("BtnFechar"));
+  BtnConfirma = Botao(QStringLiteral("&Importar Dados"), QStringLiteral("BtnConfirma"));
+  BtnFechar = Botao(QStringLiteral("&Fechar"), QStringLiteral("BtnFechar"));
   AdicionaBotoes(BtnConfirma, BtnFechar, Progresso);
   connect(BtnConfirma, &QPushButton::clicked, this, &Tfrm_catec_importa::BtnConfirmaClick);
   connect(BtnFechar, &QPushButton::clicked, this, &Tfrm_catec_importa::BtnFecharClick);

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -290,7 +292,7 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
 
   auto* botoes = new QHBoxLayout;
   botoes->addStretch();
-  BtnAlterar = new QPushButton(QStringLiteral("Alterar"), this);
+  BtnAlterar = new QPushButton(QStringLiteral("&Alterar"), this);
   BtnAlterar->setObjectName(QStringLiteral("BtnAlterar"));
   BtnConfirma = new QPushButton(QStringLiteral("&Confirmar"), this);
   BtnConfirma->setObjectName(QStringLiteral("BtnConfirma"));
@@ -306,6 +308,16 @@ TFrmEntidade::TFrmEntidade(QWidget* parent) : QWidget(parent) {
   connect(BtnAlterar, &QPushButton::clicked, this, &TFrmEntidade::BtnAlterarClick);
   connect(BtnConfirma, &QPushButton::clicked, this, &TFrmEntidade::BtnConfirmaClick);
   connect(BtnFechar, &QPushButton::clicked, this, &TFrmEntidade::BtnFecharClick);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+    if (agora && Page->isAncestorOf(agora)) ultimoCampo_ = agora;
+  });
+  // Esc while editing is Cancelar (it asks before dropping typed work); read mode ignores it.
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setObjectName(QStringLiteral("AtalhoEsc"));
+  esc->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(esc, &QShortcut::activated, this, [this] {
+    if (!BtnAlterar->isEnabled()) BtnFecharClick();
+  });
 }
 
 TFrmEntidade::~TFrmEntidade() { Descarta(); }
@@ -374,7 +386,7 @@ void TFrmEntidade::DescartaAlteracoes() {
 
 void TFrmEntidade::BtnAlterarClick() {
   Desbloqueia_Campos(this);
-  BtnFechar->setText(QStringLiteral("Cancelar"));
+  BtnFechar->setText(QStringLiteral("Cancela&r"));
   BtnFechar->setEnabled(true);
   try {
     if (DM) {
@@ -392,10 +404,10 @@ void TFrmEntidade::BtnAlterarClick() {
 
 void TFrmEntidade::BtnConfirmaClick() {
   if (!DM) return;
-  // The CPF being typed is tested before the save, as leaving it would.
-  if (auto* cpf = qobject_cast<DBEdit*>(QApplication::focusWidget());
-      cpf && std::find(cpfs_.begin(), cpfs_.end(), cpf) != cpfs_.end() && !CpfExit(cpf))
-    return;
+  // Every tested CPF field, whichever has the focus: the first invalid number stops the save
+  // with its message and the focus on it.
+  for (DBEdit* cpf : cpfs_)
+    if (!CpfExit(cpf)) return;
   ResultadoGravacao r;
   {
     EsperaResponsiva espera;
@@ -415,9 +427,10 @@ void TFrmEntidade::BtnConfirmaClick() {
   }
   Bloqueia_Campos(this);
   CarregaControles();
-  BtnFechar->setText(QStringLiteral("Fechar"));
+  BtnFechar->setText(QStringLiteral("&Fechar"));
   BtnFechar->setEnabled(true);
   BtnConfirma->setEnabled(false);
+  MostraMensagem(this, "Salvo com sucesso!", "", Icone::Informacao);
 }
 
 void TFrmEntidade::BtnFecharClick() {
@@ -425,14 +438,22 @@ void TFrmEntidade::BtnFecharClick() {
     Fecha();
     return;
   }
-  // Typed work goes only once the user chose to discard it.
-  if (!PodeDescartar(this)) return;
+  // Typed work goes only once the user chose to discard it; kept, the typing goes on where it was.
+  QPointer<QWidget> campo = ultimoCampo_;
+  if (!PodeDescartar(this)) {
+    if (campo && campo->isEnabled()) {
+      for (int aba = 0; aba < Page->count(); ++aba)
+        if (Page->widget(aba)->isAncestorOf(campo)) Page->setCurrentIndex(aba);
+      campo->setFocus(Qt::OtherFocusReason);
+    }
+    return;
+  }
   if (!BtnAlterar->isEnabled()) CancelaEdicao();
 }
 
 void TFrmEntidade::CancelaEdicao() {
   Bloqueia_Campos(this);
-  BtnFechar->setText(QStringLiteral("Fechar"));
+  BtnFechar->setText(QStringLiteral("&Fechar"));
   BtnFechar->setEnabled(true);
   // Every change not saved, a refused one included, goes; the rows are read again, so what
   // another user saved meanwhile shows and a new edit can be saved over it.

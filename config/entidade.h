@@ -3,6 +3,7 @@
 // code, address and contacts of the selected entity, the municipality's inhabitants, and
 // the identity and term of office of its six officials. Read mode until "Alterar"; the save
 // cycle, the CPF test and the keys of the inhabitants field are in config/regras/entidade.h.
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -87,6 +88,7 @@ class TFrmEntidade : public QWidget, public ComAlteracoes {
   bool mostrado_ = false;
   bool posicionando_ = false;
   bool verificandoCpf_ = false;
+  QPointer<QWidget> ultimoCampo_;   // the field that last had the focus
   InicioEdicao inicio_;
 };
 

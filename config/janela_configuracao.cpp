@@ -56,8 +56,16 @@ bool MostraEmUso(QWidget* pai, const ResultadoGravacao& r) {
 
 }  // namespace
 
+// Rows another user changed since they were read: one box naming them.
+bool MostraAlteradas(QWidget* pai, const ResultadoGravacao& r) {
+  const std::string texto = MensagemAlteradasPorOutro(r);
+  if (texto.empty()) return false;
+  MostraMensagem(pai, texto, "Erro", Icone::Erro);
+  return true;
+}
+
 void MostraGravacao(QWidget* pai, const ResultadoGravacao& r) {
-  if (MostraEmUso(pai, r)) return;
+  if (MostraEmUso(pai, r) || MostraAlteradas(pai, r)) return;
   if (!r.erro.empty()) {
     MostraMensagem(pai, r.erro, "", Icone::Nenhum);
     return;
@@ -68,7 +76,7 @@ void MostraGravacao(QWidget* pai, const ResultadoGravacao& r) {
 }
 
 void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro) {
-  if (MostraEmUso(pai, r)) return;
+  if (MostraEmUso(pai, r) || MostraAlteradas(pai, r)) return;
   if (r.confirmada) {
     MostraMensagem(pai, "Salvo com sucesso!", "", Icone::Informacao);
     return;
@@ -78,6 +86,20 @@ void MostraConfirmacao(QWidget* pai, const ResultadoGravacao& r, bool trataErro)
       if (MostraTrata_Erro(m)) return;
   if (!r.erro.empty()) MostraMensagem(pai, r.erro, "Erro", Icone::Erro);
   MostraMensagem(pai, "Erro ao Gravar o Registro!", "Erro", Icone::Erro);
+}
+
+void DescartaERele(Dataset& ds, const std::function<void()>& le) {
+  ds.Cancel();
+  if (ds.Active()) ds.CancelUpdates();
+  // Read again: what another user saved meanwhile shows, and a new change is saved over it.
+  const int linha = ds.Active() ? ds.RecNo() : 0;
+  ds.Close();
+  try {
+    le();
+  } catch (const std::exception&) {
+    // The window keeps its rows closed; showing it again reads them, and says why not.
+  }
+  if (linha > 0 && ds.Active() && linha <= ds.RecordCount()) ds.SetRecNo(linha);
 }
 
 void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena) {
@@ -124,6 +146,13 @@ void JanelaConfiguracao::AdicionaBotoes(QPushButton* confirma, QPushButton* fech
   raiz_->addLayout(barra);
 }
 
+void JanelaConfiguracao::AdicionaEsc() {
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setObjectName(QStringLiteral("AtalhoEsc"));
+  esc->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(esc, &QShortcut::activated, this, [this] { PodeDescartar(this); });
+}
+
 void JanelaConfiguracao::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!e->spontaneous()) FormShow();
@@ -138,11 +167,12 @@ JanelaMapeamento::JanelaMapeamento(QWidget* parent, const QString& nome, const Q
 void JanelaMapeamento::Completa(const QString& rodape) {
   connect(DbgFichas, &GradeDataset::TeclaPressionada, this, &JanelaMapeamento::DbgFichasKeyDown);
   Rodape = AdicionaRodape(rodape);
-  BtnConfirma = Botao(QStringLiteral("Confirmar"), QStringLiteral("BtnConfirma"));
-  BtnFechar = Botao(QStringLiteral("Fechar"), QStringLiteral("BtnFechar"));
+  BtnConfirma = Botao(QStringLiteral("&Confirmar"), QStringLiteral("BtnConfirma"));
+  BtnFechar = Botao(QStringLiteral("&Fechar"), QStringLiteral("BtnFechar"));
   AdicionaBotoes(BtnConfirma, BtnFechar);
   connect(BtnConfirma, &QPushButton::clicked, this, &JanelaMapeamento::BtnConfirmaClick);
   connect(BtnFechar, &QPushButton::clicked, this, &JanelaMapeamento::BtnFecharClick);
+  AdicionaEsc();
 }
 
 void JanelaMapeamento::FormShow() {
@@ -206,9 +236,7 @@ bool JanelaMapeamento::AlteracoesPendentes() const {
 
 void JanelaMapeamento::DescartaAlteracoes() {
   if (DbgFichas) DbgFichas->DescartaEdicao();
-  Dataset& ds = Editado();
-  ds.Cancel();
-  if (ds.Active()) ds.CancelUpdates();
+  DescartaERele(Editado(), [this] { LeRegras(); });
   if (DbgFichas) DbgFichas->Atualiza();
 }
 
@@ -225,9 +253,7 @@ void JanelaRelacionamento::AdicionaBotoesOkCancelar() {
   AdicionaBotoes(btnOK, btncancelar);
   connect(btnOK, &QPushButton::clicked, this, &JanelaRelacionamento::btnOKClick);
   connect(btncancelar, &QPushButton::clicked, this, &JanelaRelacionamento::btncancelarClick);
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  esc->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(esc, &QShortcut::activated, this, &JanelaRelacionamento::EscClick);
+  AdicionaEsc();
 }
 
 bool JanelaRelacionamento::AlteracoesPendentes() const {
@@ -237,9 +263,7 @@ bool JanelaRelacionamento::AlteracoesPendentes() const {
 
 void JanelaRelacionamento::DescartaAlteracoes() {
   if (DBGrid1) DBGrid1->DescartaEdicao();
-  Dataset& ds = Editado();
-  ds.Cancel();
-  if (ds.Active()) ds.CancelUpdates();
+  DescartaERele(Editado(), [this] { LeRegras(); });
   if (DBGrid1) DBGrid1->Atualiza();
 }
 
@@ -250,7 +274,7 @@ void JanelaRelacionamento::EditaConferindo(ModeloDataset* modelo, ValorConferido
   modelo->aoEditar = [modelo, confere, define = std::move(define)](int, const std::string& texto) {
     ValorConferido v = confere(texto);
     if (!v.mensagem.empty()) modelo->MensagemDaCelula(v.mensagem, "", Icone::Nenhum);
-    define(v.valor);
+    if (!v.recusado) define(v.valor);
   };
 }
 

@@ -50,6 +50,8 @@ class EsperaResponsiva {
   // The connection's session for the save; none when one is already open (a run's).
   std::unique_ptr<Conexao::Sessao> sessao_;
 };
+// Drops the changes pending in `ds` and reads its rows again through `le`, on the same row.
+void DescartaERele(Dataset& ds, const std::function<void()>& le);
 // A click on the title of a grid's column: `ordena` with the column's field, then the grid
 // shows the rows again from the first.
 void OrdenaPelaColuna(GradeDataset* grade, int coluna, const std::function<void(const std::string&)>& ordena);
@@ -77,6 +79,9 @@ class JanelaConfiguracao : public QWidget, public ComAlteracoes {
   QLabel* AdicionaRodape(const QString& texto);
   // The foot bar: `esquerda` taking the free width (or only the free width), then the buttons.
   void AdicionaBotoes(QPushButton* confirma, QPushButton* fecha, QWidget* esquerda = nullptr);
+  // Esc on the window (a cell being edited takes its own Esc: the cell is undone): with
+  // changes pending, asks whether to discard them and does so; the window stays open.
+  void AdicionaEsc();
 
   void showEvent(QShowEvent* e) override;
 
@@ -85,7 +90,8 @@ class JanelaConfiguracao : public QWidget, public ComAlteracoes {
 };
 
 // A grid of the suite's rows and their court's codes: a key opens the court's table in a
-// search window, whose transfer fills the current row's code; Delete empties it.
+// search window, whose transfer fills the current row's code; Delete empties it; Esc asks
+// before discarding what was changed.
 class JanelaMapeamento : public JanelaConfiguracao {
   Q_OBJECT
 

@@ -32,9 +32,15 @@ PesquisaTceJanela::PesquisaTceJanela(QWidget* dono, const Textos& t) : QWidget(d
   Edit1->setObjectName(QStringLiteral("Edit1"));
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->addItems(t.colunasBusca);
+  // What the user reads, each with the column it searches.
+  for (const QString& coluna : t.colunasBusca) {
+    const bool descricao = coluna == QStringLiteral("ESPECIFICACAO");
+    ComboBox1->addItem(descricao ? QString::fromUtf8("Especificação")
+                                 : coluna == QStringLiteral("ELEMENTO") ? QStringLiteral("Elemento") : QString::fromUtf8("Código"),
+                       coluna);
+  }
   ComboBox1->setCurrentIndex(0);
-  pes = new QPushButton(QStringLiteral("Pesquisar"), this);
+  pes = new QPushButton(QStringLiteral("&Pesquisar"), this);
   pes->setObjectName(QStringLiteral("pes"));
   busca->addWidget(Edit1, 1);
   busca->addWidget(ComboBox1);
@@ -81,7 +87,7 @@ void PesquisaTceJanela::Carrega(const std::string& arquivo) {
 }
 
 void PesquisaTceJanela::pesClick() {
-  pesquisa.Filtra(ComboBox1->currentText().toStdString(), Edit1->text().toStdString());
+  pesquisa.Filtra(ComboBox1->currentData().toString().toStdString(), Edit1->text().toStdString());
   Grade->Atualiza();
   Grade->VaiPara(0);
   if (pesquisa.Cds.Active() && pesquisa.Cds.IsEmpty())

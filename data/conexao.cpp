@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -210,7 +211,29 @@ std::string TextoStatus(IMaster* master, IStatus* st) {
   char buf[4096];
   buf[0] = 0;
   master->getUtilInterface()->formatStatus(buf, sizeof buf, st);
-  return Cp1252ParaUtf8(buf);
+  // The system's own messages come in its charset (UTF-8), the database's in Windows-1252.
+  return TextoDoSistemaOuCp1252(buf);
+}
+
+// The status vector's codes and the system error it carries.
+ErroBanco ErroDoStatus(const std::string& texto, IStatus* st) {
+  std::vector<long> codigos;
+  int sistema = 0;
+  const intptr_t* v = st->getErrors();
+  while (v && *v != isc_arg_end) {
+    const intptr_t tipo = *v++;
+    switch (tipo) {
+      case isc_arg_gds: codigos.push_back(static_cast<long>(*v++)); break;
+      case isc_arg_cstring: v += 2; break;
+      case isc_arg_unix:
+      case isc_arg_win32:
+        if (sistema == 0) sistema = static_cast<int>(*v);
+        ++v;
+        break;
+      default: ++v; break;
+    }
+  }
+  return ErroBanco(texto, std::move(codigos), sistema);
 }
 
 }  // namespace
@@ -759,6 +782,31 @@ struct Cursor::Impl {
   }
 };
 
+std::string MotivoFalhaConexao(const ErroBanco& e) {
+  const auto& c = e.Codigos();
+  const auto tem = [&](long codigo) { return std::find(c.begin(), c.end(), codigo) != c.end(); };
+  if (MaiusculasAscii(e.what()).find("EM USO POR OUTRO PROGRAMA") != std::string::npos)
+    return "a base de dados está em uso por outro programa";
+  const int s = e.ErroSistema();
+#ifdef _WIN32
+  const bool naoExiste = s == ERROR_FILE_NOT_FOUND || s == ERROR_PATH_NOT_FOUND;
+  const bool semPermissao = s == ERROR_ACCESS_DENIED;
+#else
+  const bool naoExiste = s == ENOENT || s == ENOTDIR;
+  const bool semPermissao = s == EACCES || s == EPERM || s == EROFS;
+#endif
+  if (tem(isc_login) || tem(isc_login_error)) return "usuário ou senha recusados pelo servidor";
+  if (tem(isc_network_error) || tem(isc_net_connect_err) || tem(isc_unavailable) || tem(isc_conn_lost))
+    return "o servidor de banco de dados não respondeu";
+  if (tem(isc_bad_db_format) || tem(isc_wrong_ods)) return "o arquivo não é uma base de dados desta versão do Firebird";
+  if (tem(isc_io_error) || tem(isc_io_open_err) || tem(isc_io_access_err)) {
+    if (naoExiste) return "o arquivo da base de dados não foi encontrado";
+    if (semPermissao) return "sem permissão para abrir o arquivo da base de dados";
+    return "erro de leitura do arquivo da base de dados";
+  }
+  return {};
+}
+
 Conexao::Conexao() : impl_(std::make_unique<Impl>()) {}
 
 Conexao::~Conexao() {
@@ -785,7 +833,7 @@ void Conexao::Abre(const ParametrosConexao& p) {
                       ": a base de dados está em uso por outro programa, deste ou de outro usuário "
                       "da máquina. Feche-o e tente de novo; para que vários programas usem a mesma base ao "
                       "mesmo tempo, use um servidor Firebird (Servidor no tavo.ini).\r(" + texto + ")");
-    throw ErroBanco(texto);
+    throw ErroDoStatus(texto, e.getStatus());
   }
 }
 

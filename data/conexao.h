@@ -13,11 +13,27 @@
 
 namespace gerador {
 
-// An error raised by the database, carrying Firebird's own message text.
+// An error raised by the database, carrying Firebird's own message text and, when Firebird
+// gave them, the codes of its status vector: what the program tells the reasons by (the
+// text is in whatever language the system speaks).
 class ErroBanco : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  ErroBanco(const std::string& texto, std::vector<long> codigos, int erroSistema)
+      : std::runtime_error(texto), codigos_(std::move(codigos)), erroSistema_(erroSistema) {}
+  // Firebird's error codes (isc_arg_gds), in order; the system's error number it passed on
+  // (errno, or Windows' error; 0 when none).
+  const std::vector<long>& Codigos() const { return codigos_; }
+  int ErroSistema() const { return erroSistema_; }
+
+ private:
+  std::vector<long> codigos_;
+  int erroSistema_ = 0;
 };
+
+// Why a connection was refused, in the program's words, told by Firebird's codes ("o arquivo
+// da base de dados não foi encontrado"); "" when the codes say nothing the program knows.
+std::string MotivoFalhaConexao(const ErroBanco& e);
 
 // The statement under way was cancelled (Conexao::Cancela). Not a refusal of the database:
 // whoever handles ErroBanco does not see a cancel, which goes on up to the run.

@@ -351,48 +351,13 @@ std::string CodificacaoDeclarada(std::string_view bytes) {
   return e;
 }
 
-// Whether `bytes` is well-formed UTF-8 (shortest forms, no surrogates), and how many of its
-// characters are beyond ASCII.
-bool Utf8Bem(std::string_view bytes, size_t& multibyte) {
-  multibyte = 0;
-  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t n = bytes.size();
-  for (size_t i = 0; i < n;) {
-    const unsigned c = u[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t tam;
-    unsigned minimo, cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      tam = 2, minimo = 0x80, cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      tam = 3, minimo = 0x800, cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      tam = 4, minimo = 0x10000, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + tam > n) return false;
-    for (size_t k = 1; k < tam; ++k) {
-      if ((u[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (u[i + k] & 0x3F);
-    }
-    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    ++multibyte;
-    i += tam;
-  }
-  return true;
-}
-
 // The bytes must be text in the encoding the packet declares (Windows-1252 when it names
 // none): a court's table saved in UTF-8 but declared Windows-1252, or the reverse, would
 // otherwise be read as garbled names and saved as such.
 void ConfereCodificacao(std::string_view bytes, const std::string& declarada, Procedencia procedencia) {
   const std::string nome = declarada.empty() ? "windows-1252" : declarada;
   size_t multibyte = 0;
-  const bool utf8 = Utf8Bem(bytes, multibyte);
+  const bool utf8 = Utf8Valido(bytes, &multibyte);
   if (nome == "utf-8" || nome == "utf8") {
     if (!utf8) throw ErroLeitura("o conteúdo não está na codificação declarada, " + nome);
     return;

@@ -70,6 +70,44 @@ char32_t MaiusculaCodigo(char32_t cp) {
 
 }  // namespace
 
+bool Utf8Valido(std::string_view bytes, size_t* contados) {
+  size_t multibyte = 0;
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned c = u[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t tam;
+    unsigned minimo, cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      tam = 2, minimo = 0x80, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      tam = 3, minimo = 0x800, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      tam = 4, minimo = 0x10000, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + tam > n) return false;
+    for (size_t k = 1; k < tam; ++k) {
+      if ((u[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (u[i + k] & 0x3F);
+    }
+    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    ++multibyte;
+    i += tam;
+  }
+  if (contados) *contados = multibyte;
+  return true;
+}
+
+std::string TextoDoSistemaOuCp1252(std::string_view bytes) {
+  return Utf8Valido(bytes) ? std::string(bytes) : Cp1252ParaUtf8(bytes);
+}
+
 std::string Cp1252ParaUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);

@@ -10,6 +10,13 @@ namespace gerador {
 std::string Cp1252ParaUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252; a character the code page lacks becomes '?'.
 std::string Utf8ParaCp1252(std::string_view utf8);
+// A text from Firebird's status: the system's messages it passes on are in the system's
+// charset (UTF-8) already and are kept; anything that is not valid UTF-8 is the database's
+// Windows-1252, converted. A text is never converted twice.
+std::string TextoDoSistemaOuCp1252(std::string_view bytes);
+// True when `bytes` is well-formed UTF-8 (shortest forms, no surrogates); `multibyte`, when
+// given, receives how many of its characters are beyond ASCII.
+bool Utf8Valido(std::string_view bytes, size_t* multibyte = nullptr);
 
 // Number of characters (code points) of a UTF-8 text.
 size_t ContaCaracteres(std::string_view utf8);

@@ -2,6 +2,7 @@
 // at ";", each field tested by the form its layout gives), then the references between
 // records, here and in the earlier months' archives of the same folder.
 #include "generation/conferencia.h"
+#include "generation/zipar.h"
 
 #include <zip.h>
 
@@ -410,12 +411,7 @@ class Zip {
   explicit Zip(const std::string& caminho) {
     int codigo = 0;
     z_ = zip_open(caminho.c_str(), ZIP_RDONLY, &codigo);
-    if (z_ == nullptr) {
-      zip_error_t e;
-      zip_error_init_with_code(&e, codigo);
-      erro_ = zip_error_strerror(&e);
-      zip_error_fini(&e);
-    }
+    if (z_ == nullptr) erro_ = MensagemLibzip(codigo);
   }
   ~Zip() {
     if (z_) zip_discard(z_);

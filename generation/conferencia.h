@@ -101,5 +101,9 @@ struct ResultadoCompactacao;
 std::vector<std::string> ConfereExecucao(GeraTxt& g, const ResultadoCompactacao& pacote);
 
 inline constexpr char kArquivoConferencia[] = "CONFERÊNCIA DO ARQUIVO";
+// The hint of a file with more findings than the examples listed.
+inline constexpr char kDicaMaisAchados[] =
+    "CORRIGIR AS INCONSISTÊNCIAS LISTADAS E GERAR O ARQUIVO NOVAMENTE; A CONFERÊNCIA DO NOVO ARQUIVO "
+    "(BOTÃO CONFERIR ARQUIVO… DA GERAÇÃO) MOSTRA AS QUE RESTAREM.";
 
 }  // namespace gerador

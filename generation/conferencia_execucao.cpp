@@ -48,7 +48,7 @@ std::vector<std::string> ConfereExecucao(GeraTxt& g, const ResultadoCompactacao&
       g.Log(kArquivoConferencia,
             a.nome + ": mais " + std::to_string(a.achados - kExemplosPorArquivo) +
                 " inconsistências do mesmo arquivo, além das listadas acima",
-            0, "CONFERIR O ARQUIVO INTEIRO COM: gerador-csv ok --conferir " + nome);
+            0, kDicaMaisAchados);
   return falhas;
 }
 

@@ -692,10 +692,11 @@ void GeraTxt::Fechar_Arquivo(bool erro, bool temRegistros) {
   }
   StatusArquivo s;
   s.arquivo = nomeAtual_;
-  s.linhas = std::to_string(quantaslin(caminho) + 1);
-  s.data = Hoje();
   std::error_code ec;
   const auto bytes = fs::file_size(caminho, ec);
+  // An empty file has no line at all.
+  s.linhas = !ec && bytes == 0 ? "0" : std::to_string(quantaslin(caminho) + 1);
+  s.data = Hoje();
   s.tamanho = ec ? "1 Kb" : TamanhoKb(static_cast<long long>(bytes));
   s.imagem = erro ? ImagemStatus::ComErros : ImagemStatus::Sucesso;
   if (!temRegistros) s.imagem = ImagemStatus::SemRegistros;
@@ -720,7 +721,8 @@ int GeraTxt::quantaslin(const std::string& caminho) {
 }
 
 std::string GeraTxt::TamanhoKb(long long bytes) {
-  // Half to the even neighbour: 512 bytes -> 0, 1536 -> 2, 2560 -> 2.
+  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  // Half to the even neighbour: 1536 -> 2, 2560 -> 2.
   long long q = bytes / 1024, r = bytes % 1024;
   if (r > 512 || (r == 512 && (q % 2) == 1)) ++q;
   return std::to_string(q) + " Kb";

@@ -119,7 +119,8 @@ class GeraTxt {
   void Fechar_Arquivo(bool erro, bool temRegistros);
   // Lines of a text file minus one (0 for an empty file).
   static int quantaslin(const std::string& caminho);
-  // "Tamanho" of a status row: bytes / 1024 rounded half to even, + " Kb".
+  // "Tamanho" of a status row: below 1 Kb the bytes ("82 bytes", "1 byte"); from 1 Kb,
+  // bytes / 1024 rounded half to even, + " Kb".
   static std::string TamanhoKb(long long bytes);
 
   // ---------------------------------------------------------------- error log

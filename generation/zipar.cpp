@@ -77,13 +77,32 @@ void Percorre(const fs::path& abs, const fs::path& rel, const std::string& prefi
   }
 }
 
+}  // namespace
+
 std::string MensagemLibzip(int codigo) {
+  // The reasons a person meets, in the program's words; libzip's own text for the rest.
+  switch (codigo) {
+    case ZIP_ER_NOZIP: return "o arquivo não é um arquivo ZIP";
+    case ZIP_ER_INCONS: return "o arquivo ZIP está danificado (estrutura inconsistente)";
+    case ZIP_ER_CRC: return "o arquivo ZIP está danificado (conteúdo não confere)";
+    case ZIP_ER_EOF: return "o arquivo ZIP está incompleto";
+    case ZIP_ER_NOENT: return "o arquivo não foi encontrado";
+    case ZIP_ER_OPEN: return "o arquivo não pôde ser aberto";
+    case ZIP_ER_READ: return "erro de leitura do arquivo";
+    case ZIP_ER_SEEK: return "erro de leitura do arquivo (posicionamento)";
+    case ZIP_ER_MEMORY: return "memória insuficiente";
+    case ZIP_ER_COMPNOTSUPP: return "método de compressão não suportado";
+    case ZIP_ER_ENCRNOTSUPP: return "arquivo ZIP criptografado não suportado";
+    default: break;
+  }
   zip_error_t erro;
   zip_error_init_with_code(&erro, codigo);
   std::string msg = zip_error_strerror(&erro);
   zip_error_fini(&erro);
   return msg;
 }
+
+namespace {
 
 std::time_t ParaTimeT(fs::file_time_type quando) {
   const auto sistema = std::chrono::file_clock::to_sys(quando);
@@ -401,6 +420,47 @@ std::string SetNewZipFile(const std::string& caminho) {
   if (ponto != std::string::npos && MaiusculasAscii(std::string_view(caminho).substr(ponto)) == ".ZIP")
     return caminho;
   return caminho + ".zip";
+}
+
+std::vector<ConteudoZip> LeConteudoZip(const std::string& arquivo) {
+  int codigo = 0;
+  zip_t* zip = zip_open(arquivo.c_str(), ZIP_RDONLY, &codigo);
+  if (zip == nullptr)
+    throw ErroCompactacao("Não foi possível ler o arquivo compactado " + arquivo + ": " + MensagemLibzip(codigo));
+  std::vector<ConteudoZip> conteudo;
+  const auto falha = [&](const std::string& motivo) {
+    zip_discard(zip);
+    return ErroCompactacao("Não foi possível ler o arquivo compactado " + arquivo + ": " + motivo);
+  };
+  const zip_int64_t total = zip_get_num_entries(zip, 0);
+  std::vector<char> bloco(1 << 16);
+  for (zip_int64_t i = 0; i < total; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) throw falha(zip_strerror(zip));
+    ConteudoZip c;
+    c.nome = st.name != nullptr ? st.name : "";
+    c.tamanho = st.size;
+    zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+    if (f == nullptr) throw falha(zip_strerror(zip));
+    char ultimo = '\n';
+    for (;;) {
+      const zip_int64_t n = zip_fread(f, bloco.data(), bloco.size());
+      if (n < 0) {
+        const std::string motivo = zip_file_strerror(f);
+        zip_fclose(f);
+        throw falha(motivo);
+      }
+      if (n == 0) break;
+      c.linhas += std::count(bloco.begin(), bloco.begin() + n, '\n');
+      ultimo = bloco[static_cast<size_t>(n) - 1];
+    }
+    zip_fclose(f);
+    if (ultimo != '\n') ++c.linhas;
+    conteudo.push_back(std::move(c));
+  }
+  zip_discard(zip);
+  return conteudo;
 }
 
 }  // namespace gerador

@@ -71,6 +71,10 @@ void SincronizaPasta(const std::string& pasta);
 // a quota are all "disco cheio".
 std::string MotivoGravacao(int erro);
 
+// Why libzip refused an archive (its error code), in the program's words for the reasons a
+// user meets ("o arquivo não é um arquivo ZIP").
+std::string MensagemLibzip(int codigo);
+
 // Reads an archive back: entry name and uncompressed size of each entry. Throws
 // ErroCompactacao when it cannot be read.
 struct EntradaZip {
@@ -79,6 +83,16 @@ struct EntradaZip {
   bool comprimida = false;
 };
 std::vector<EntradaZip> LeEntradasZip(const std::string& arquivo);
+
+// What an archive holds, as a person reads it: each entry's name, size and lines (a last line
+// without CR LF counts; an empty entry has none), in the archive's order. ErroCompactacao
+// when it cannot be read.
+struct ConteudoZip {
+  std::string nome;
+  unsigned long long tamanho = 0;
+  long long linhas = 0;
+};
+std::vector<ConteudoZip> LeConteudoZip(const std::string& arquivo);
 
 // The extension rule of the packer's archive name: when the text from the last "." to the
 // end is not ".zip" (without regard to case), ".zip" is appended.

@@ -3,15 +3,18 @@
 // Opens the main window on the settings INI (maximised, on the screen it is given, e.g.
 // Xvfb at 1024x768), runs the monthly follow-up of entity 1 and then, in the same window, of
 // the health fund (entity 3), whose gaps fill the error log, and photographs the generation
-// window with its final message (FOLDER/janela-geracao.png); then opens the log's preview,
-// searches it for a text and photographs it with the match highlighted
-// (FOLDER/relatorio-log.png). The pictures are of the whole screen, as the user sees it.
+// window with its final message (FOLDER/janela-geracao.png); then "Log de Erros" lists the
+// logs of the folder's archives (FOLDER/logs-da-pasta.png), opens the health fund's, searches
+// it without accents and photographs it with the match highlighted (FOLDER/relatorio-log.png);
+// then shows what the last archive holds (FOLDER/conteudo-arquivo.png). The pictures are of
+// the whole screen, as the user sees it.
 // Nothing of the user's own settings is read or written: the program remembers its folder
 // and municipality in a temporary folder here.
 // Last, it generates February and March of entity 1 in a folder of their own, spoils the
 // archives as an accountant's hand might (a commitment taken out of February, a date of
 // March's EMP.CSV mistyped) and photographs the findings of "Conferir arquivo…" on March's
-// archive (FOLDER/conferencia.png).
+// archive, opened from the archive's contents (FOLDER/conferencia.png), and the box of a month
+// that is not one (FOLDER/escolha-o-mes.png).
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include <QKeyEvent>
 #include <QToolBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,21 +69,27 @@ bool Fotografa(const QString& arquivo) {
 }
 
 // When the next modal window shows, runs `antes` on it, waits `espera` ms for it to paint,
-// photographs the screen (when `arquivo` is given) and closes it. `telaCheia` spreads it over
-// the screen first, as a window manager does with a maximised window.
+// photographs the screen (when `arquivo` is given) and closes it (or runs `fim` on it instead).
+// `telaCheia` spreads it over the screen first, as a window manager does with a maximised
+// window.
 void AoAparecerModal(const QString& arquivo, int espera, std::function<void(QWidget*)> antes = {},
-                     bool telaCheia = false) {
+                     bool telaCheia = false, std::function<void(QWidget*)> fim = {}) {
   auto* relogio = new QTimer;
-  QObject::connect(relogio, &QTimer::timeout, [relogio, arquivo, espera, antes, telaCheia] {
+  QObject::connect(relogio, &QTimer::timeout, [relogio, arquivo, espera, antes, telaCheia, fim] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     if (telaCheia) modal->setGeometry(QGuiApplication::primaryScreen()->geometry());
     relogio->stop();
     relogio->deleteLater();
     if (antes) antes(modal);
-    QTimer::singleShot(espera, [arquivo] {
+    QTimer::singleShot(espera, [arquivo, fim] {
       if (!arquivo.isEmpty()) Fotografa(arquivo);
-      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+      QWidget* aberto = QApplication::activeModalWidget();
+      if (fim && aberto) {
+        fim(aberto);
+        return;
+      }
+      if (auto* d = qobject_cast<QDialog*>(aberto)) d->reject();
     });
   });
   relogio->start(100);
@@ -164,9 +174,22 @@ int main(int argc, char** argv) {
       AoAparecerModal(pasta + QStringLiteral("janela-geracao.png"), 600);
       g->BtnOk->click();
       Espera(200);
-      AoAparecerModal(pasta + QStringLiteral("relatorio-log.png"), 1500,
-                      [](QWidget* previa) { QTimer::singleShot(600, [previa] { Localiza(previa, QStringLiteral("CPF")); }); });
+      // The list of the folder's logs; the health fund's (the newest archive) opened, and
+      // searched without its accents.
+      AoAparecerModal(pasta + QStringLiteral("logs-da-pasta.png"), 600,
+                      [](QWidget* lista) {
+                        if (auto* l = lista->findChild<QListWidget*>()) l->setCurrentRow(1);
+                      },
+                      false, [pasta](QWidget* lista) {
+                        AoAparecerModal(pasta + QStringLiteral("relatorio-log.png"), 1500, [](QWidget* previa) {
+                          QTimer::singleShot(600, [previa] { Localiza(previa, QStringLiteral("nao informado")); });
+                        });
+                        if (auto* abrir = lista->findChild<QPushButton*>(QStringLiteral("BtnAbrir"))) abrir->click();
+                      });
       p.SmLogErros->click();
+      Espera(200);
+      AoAparecerModal(pasta + QStringLiteral("conteudo-arquivo.png"), 600);
+      g->BtnConteudo->click();
       Espera(200);
       // February and March of the city hall, spoilt by hand, and March's archive checked.
       const std::string conferir = saida + "/conferencia";
@@ -195,8 +218,18 @@ int main(int argc, char** argv) {
       });
       Preenche(g, conferir, "1", 2);
       GanchoArquivoConferir = [conferir](QWidget*) { return conferir + "/AM_01342_02_03_2012.ZIP"; };
-      AoAparecerModal(pasta + QStringLiteral("conferencia.png"), 1200, {}, true);
+      AoAparecerModal(QString(), 300, {}, false, [pasta](QWidget* conteudo) {
+        AoAparecerModal(pasta + QStringLiteral("conferencia.png"), 1200, {}, true);
+        if (auto* log = conteudo->findChild<QPushButton*>(QStringLiteral("BtnLog"))) log->click();
+        if (auto* d = qobject_cast<QDialog*>(conteudo)) d->reject();
+      });
       g->BtnConferir->click();
+      Espera(200);
+      // A month typed that is not one: the box's title reads whole however short its text.
+      Preenche(g, saida, "1");
+      g->combobox_mes->setEditText(QStringLiteral("13"));
+      AoAparecerModal(pasta + QStringLiteral("escolha-o-mes.png"), 600);
+      g->BtnOk->click();
       Espera(200);
       // The configuration windows: the entities, and the revenue mapping with its search.
       p.RzGroupBar1->setCurrentIndex(1);

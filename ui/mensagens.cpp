@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "data/trata_erros.h"
 
@@ -45,16 +47,9 @@ CaixaMensagem CaixaExibida(const CaixaMensagem& c) {
   return e;
 }
 
-Resposta MostraMensagem(QWidget* pai, const std::string& texto, const std::string& titulo, Icone icone,
-                        Botoes botoes) {
-  if (GanchoMensagens) return GanchoMensagens(CaixaMensagem{texto, titulo, icone, botoes});
-
-  const CaixaMensagem exibida = CaixaExibida(CaixaMensagem{texto, titulo, icone, botoes});
-  icone = exibida.icone;
-  // Centred on the window it speaks about.
-  if (!pai) pai = QApplication::activeWindow();
-  QMessageBox caixa(pai ? pai->window() : nullptr);
-  switch (icone) {
+void MontaCaixa(QMessageBox& caixa, const CaixaMensagem& c) {
+  const CaixaMensagem exibida = CaixaExibida(c);
+  switch (exibida.icone) {
     case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
     case Icone::Aviso: caixa.setIcon(QMessageBox::Warning); break;
     case Icone::Erro: caixa.setIcon(QMessageBox::Critical); break;
@@ -63,14 +58,35 @@ Resposta MostraMensagem(QWidget* pai, const std::string& texto, const std::strin
   }
   caixa.setWindowTitle(QString::fromStdString(exibida.titulo));
   caixa.setTextFormat(Qt::PlainText);
-  caixa.setText(QString::fromStdString(TextoExibido(texto)));
-  if (botoes == Botoes::SimNao) {
+  caixa.setText(QString::fromStdString(TextoExibido(c.texto)));
+  if (c.botoes == Botoes::SimNao) {
     caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
     caixa.button(QMessageBox::No)->setText(QString::fromUtf8("&Não"));
+    QAbstractButton* padrao = caixa.button(c.padrao == Resposta::Sim ? QMessageBox::Yes : QMessageBox::No);
+    caixa.setDefaultButton(static_cast<QPushButton*>(padrao));
+    caixa.setEscapeButton(caixa.button(QMessageBox::No));
   } else {
     caixa.setStandardButtons(QMessageBox::Ok);
   }
+  // A short text would make the box narrower than its title, which the frame then cuts
+  // ("Ger… SV"): the box is at least as wide as the title with the frame's buttons.
+  if (auto* grade = qobject_cast<QGridLayout*>(caixa.layout())) {
+    const int largura = caixa.fontMetrics().horizontalAdvance(caixa.windowTitle()) + 160;
+    grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grade->rowCount(), 0, 1,
+                   grade->columnCount());
+  }
+}
+
+Resposta MostraMensagem(QWidget* pai, const std::string& texto, const std::string& titulo, Icone icone,
+                        Botoes botoes) {
+  CaixaMensagem c{texto, titulo, icone, botoes, botoes == Botoes::SimNao ? Resposta::Nao : Resposta::Ok};
+  if (GanchoMensagens) return GanchoMensagens(c);
+
+  // Centred on the window it speaks about.
+  if (!pai) pai = QApplication::activeWindow();
+  QMessageBox caixa(pai ? pai->window() : nullptr);
+  MontaCaixa(caixa, c);
   const bool cursor = QApplication::overrideCursor() != nullptr;
   if (cursor) QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int r = caixa.exec();

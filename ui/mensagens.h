@@ -6,6 +6,7 @@
 
 #include "generation/interface_execucao.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace gerador {
@@ -15,6 +16,9 @@ struct CaixaMensagem {
   std::string titulo;
   Icone icone = Icone::Nenhum;
   Botoes botoes = Botoes::Ok;
+  // The answer of Enter and Esc. Every question of the program asks whether to do something
+  // that loses work (discard typed changes, replace stored codes, cancel a run), so "Não".
+  Resposta padrao = Resposta::Ok;
 };
 
 // When set, boxes are handed to it instead of being shown (the tests record them here).
@@ -24,6 +28,9 @@ extern std::function<Resposta(const CaixaMensagem&)> GanchoMensagens;
 // active window when none is given), with the title and icon of CaixaExibida.
 Resposta MostraMensagem(QWidget* pai, const std::string& texto, const std::string& titulo, Icone icone,
                         Botoes botoes = Botoes::Ok);
+
+// The box MostraMensagem runs (its buttons, default and escape answer, icon and texts).
+void MontaCaixa(QMessageBox& caixa, const CaixaMensagem& c);
 
 // What a box shows: one title per kind, with its icon — the program's name for information
 // (a plain message shows the information icon), "Atenção" for warnings and questions, "Erro"

@@ -4,6 +4,7 @@
 
 #include "data/conexao.h"
 #include "data/texto.h"
+#include "data/valor.h"
 
 namespace gerador {
 
@@ -25,6 +26,30 @@ bool AlteradoPorOutroUsuario(const std::string& texto) {
   return texto.find("alterado por outro usuário") != std::string::npos;
 }
 
+namespace {
+
+std::string NomeDaLinha(const AlvoGravacao& a, const Linha& valores) {
+  const auto& campos = a.dataset->FieldDefs();
+  for (size_t i = 0; i < campos.size() && i < valores.size(); ++i)
+    if (campos[i].nome == a.campoLinha)
+      return a.rotuloLinha + " " + Trim(ValorComoTexto(valores[i], campos[i].tipo));
+  return a.rotuloLinha;
+}
+
+}  // namespace
+
+std::string MensagemAlteradasPorOutro(const ResultadoGravacao& r) {
+  if (r.alteradas.empty()) return {};
+  std::string nomes;
+  for (const auto& n : r.alteradas) {
+    if (n.empty()) continue;
+    nomes += (nomes.empty() ? "" : ", ") + n;
+  }
+  return "Registro alterado por outro usuário depois de lido" + (nomes.empty() ? std::string() : ": " + nomes) +
+         ".\rNada foi gravado. Descarte as alterações (Esc ou Cancelar) para ler os dados atuais e altere-os "
+         "novamente.";
+}
+
 ResultadoGravacao GravaAlteracoes(Conexao& conexao, const std::vector<AlvoGravacao>& alvos) {
   ResultadoGravacao r;
   try {
@@ -36,6 +61,7 @@ ResultadoGravacao GravaAlteracoes(Conexao& conexao, const std::vector<AlvoGravac
       if (!a.dataset->Active() || a.dataset->ChangeCount() == 0) continue;
       a.dataset->ApplyUpdates(a.provedor, a.maxErros, [&](const ErroAplicacao& e) {
         r.recusas.push_back(e.mensagem);
+        if (AlteradoPorOutroUsuario(e.mensagem)) r.alteradas.push_back(NomeDaLinha(a, e.valores));
         r.emUso = r.emUso || BloqueadoPorOutroUsuario(e.mensagem);
       });
     }

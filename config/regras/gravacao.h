@@ -28,6 +28,10 @@ struct AlvoGravacao {
   Provedor provedor;
   // Refusals allowed before this dataset stops applying (-1: never stops).
   int maxErros = -1;
+  // How a refused row is named to the user: a caption and the field whose value follows it
+  // ("Unidade" and CODLO: "Unidade 02.02.01"); no field, no name.
+  std::string rotuloLinha = {};
+  std::string campoLinha = {};
 };
 
 struct ResultadoGravacao {
@@ -35,7 +39,13 @@ struct ResultadoGravacao {
   std::vector<std::string> recusas;   // the database's text for each refused row, in order
   std::string erro;                   // the failure's own text when something raised
   bool emUso = false;                 // a row was held by another user past the wait
+  // The rows found changed by another user since they were read, by their names.
+  std::vector<std::string> alteradas;
 };
+
+// The one message for rows another user changed since they were read: which rows, and that
+// discarding the changes (Esc, or the window's Cancelar) reads them again; "" when none.
+std::string MensagemAlteradasPorOutro(const ResultadoGravacao& r);
 
 // Posts a row in edit, starts a transaction unless one is active, applies each dataset
 // that has pending changes, and commits when nothing was refused.

@@ -72,6 +72,7 @@ std::function<bool(const Linha&)> PesquisaTce::Filtro() {
     const std::string* t = l[campoFiltro_].Texto();
     if (!t) return false;
     if (porDescricao_) return FormaDeBusca(*t).find(prefixo_) != std::string::npos;
+    if (porDigitos_) return Somente_Numeros(*t).compare(0, prefixo_.size(), prefixo_) == 0;
     return t->compare(0, prefixo_.size(), prefixo_) == 0;
   };
 }
@@ -94,7 +95,10 @@ void PesquisaTce::Filtra(const std::string& coluna, const std::string& texto) {
   }
   porDescricao_ = IguaisSemCaixa(coluna, "ESPECIFICACAO");
   campoFiltro_ = IndiceCampo(Cds.FieldDefs(), porDescricao_ ? "DESCRICAO" : "CODIGO");
-  prefixo_ = porDescricao_ ? FormaDeBusca(texto) : texto;
+  // A code is compared digit by digit: "339039" finds "3.3.90.39", as "3.3.90.39" does.
+  porDigitos_ = !porDescricao_ && !Somente_Numeros(texto).empty() &&
+                texto.find_first_not_of("0123456789. ") == std::string::npos;
+  prefixo_ = porDescricao_ ? FormaDeBusca(texto) : porDigitos_ ? Somente_Numeros(texto) : texto;
   if (Cds.Filtered())
     Cds.SetOnFilterRecord(Filtro());   // the rows are sifted again
   else
@@ -182,7 +186,7 @@ std::optional<AvisoTransferencia> RegrasConfigRec::Transfere(PesquisaTce& pesqui
 }
 
 ResultadoGravacao RegrasConfigRec::BtnConfirmaClick() {
-  return GravaAlteracoes(conexao_, {{&CdsConfigRec, DspConfigRec}});
+  return GravaAlteracoes(conexao_, {{&CdsConfigRec, DspConfigRec, -1, "Ficha", "FICHA"}});
 }
 
 // ------------------------------------------------------------------ expense elements
@@ -208,7 +212,7 @@ void RegrasCatec::Transfere(PesquisaTce& pesquisa) {
 }
 
 ResultadoGravacao RegrasCatec::BtnConfirmaClick() {
-  return GravaAlteracoes(conexao_, {{&CdsConfigCatec, DspConfigCatec}});
+  return GravaAlteracoes(conexao_, {{&CdsConfigCatec, DspConfigCatec, -1, "Elemento", "CATEC"}});
 }
 
 // ------------------------------------------------------------------ import

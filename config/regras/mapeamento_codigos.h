@@ -32,7 +32,8 @@ class PesquisaTce {
   // Loads the table from its packet file, rows in CODIGO order; the file reader's error
   // (ErroPacote) when it is missing or unreadable.
   void Carrega(const std::string& nomeArquivo);
-  // Keeps the rows whose code ("CODIGO", "ELEMENTO") begins with `texto`, or whose
+  // Keeps the rows whose code ("CODIGO", "ELEMENTO") begins with `texto` (a code typed with or
+  // without its dots is compared digits with digits: "339039" finds "3.3.90.39"), or whose
   // description ("ESPECIFICACAO") holds it anywhere, without regard to case or accents; a
   // blank text shows every row again. The text is compared as typed, never read as a pattern.
   void Filtra(const std::string& coluna, const std::string& texto);
@@ -44,6 +45,7 @@ class PesquisaTce {
   std::function<bool(const Linha&)> Filtro();
   int campoFiltro_ = -1;
   bool porDescricao_ = false;
+  bool porDigitos_ = false;
   std::string prefixo_;   // the code's prefix, or the description's text in search form
 };
 

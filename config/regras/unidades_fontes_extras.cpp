@@ -29,7 +29,7 @@ void RegrasUnidadeOrcamentaria::FormShow() {
 
 bool RegrasUnidadeOrcamentaria::TeclaAceita(char tecla) {
   switch (tecla) {
-    case '0': case '1': case '2': case '3': case '4': case '9': case '\b':
+    case '0': case '1': case '2': case '3': case '4': case '9': case '\b': case '\r':
       return true;
     default:
       return false;
@@ -43,7 +43,10 @@ ValorConferido RegrasUnidadeOrcamentaria::ConfereCODAUDESP(const std::string& te
     auto [p, ec] = std::from_chars(r.valor.data(), r.valor.data() + r.valor.size(), n);
     if (ec != std::errc() || p != r.valor.data() + r.valor.size()) n = -1;
   }
-  if (n < 0 || n > 9 || (n >= 5 && n <= 8)) r.mensagem = "Selecione o nº correspondente da lista acima.";
+  if (n < 0 || n > 9 || (n >= 5 && n <= 8)) {
+    r.mensagem = "Selecione o nº correspondente da lista acima.";
+    r.recusado = true;
+  }
   return r;
 }
 
@@ -58,7 +61,7 @@ void RegrasUnidadeOrcamentaria::DefineCODAUDESP(const std::string& texto) {
 }
 
 ResultadoGravacao RegrasUnidadeOrcamentaria::btnOKClick() {
-  return GravaAlteracoes(conexao_, {{&cdsUnidade, dspUnidade}});
+  return GravaAlteracoes(conexao_, {{&cdsUnidade, dspUnidade, -1, "Unidade", "CODLO"}});
 }
 
 // ------------------------------------------------------------------ sources of funds
@@ -81,8 +84,8 @@ bool RegrasFonteRecursos::TeclaAceita(char tecla) {
 
 ValorConferido RegrasFonteRecursos::ConfereFONCODIGOTCE(const std::string& texto) {
   if (ContaCaracteres(texto) == 3 || texto.empty()) return {texto, {}};
-  if (texto[0] != '1' && texto[0] != '2') return {"", "O primeiro número deve ser 1 ou 2"};
-  return {"", "O código informado é invalido, deve ser de 3 números."};
+  if (texto[0] != '1' && texto[0] != '2') return {texto, "O primeiro número deve ser 1 ou 2", true};
+  return {texto, "O código informado é invalido, deve ser de 3 números.", true};
 }
 
 void RegrasFonteRecursos::DefineFONCODIGOTCE(const std::string& texto) {
@@ -95,7 +98,7 @@ void RegrasFonteRecursos::DefineFONCODIGOTCE(const std::string& texto) {
 }
 
 ResultadoGravacao RegrasFonteRecursos::btnOKClick() {
-  return GravaAlteracoes(conexao_, {{&cdsfoncodigo, dspFoncodigo}});
+  return GravaAlteracoes(conexao_, {{&cdsfoncodigo, dspFoncodigo, -1, "Fonte", "FONCODIGO"}});
 }
 
 // ------------------------------------------------------------------ extra-budgetary allocations
@@ -159,7 +162,8 @@ ResultadoGravacao RegrasExtras::btnOKClick() {
     falha.erro = e.what();
     return falha;
   }
-  ResultadoGravacao r = GravaAlteracoes(conexao_, {{&cds_desdis, dsp_desdis}, {&cds_recdis, dsp_recdis}});
+  ResultadoGravacao r = GravaAlteracoes(conexao_, {{&cds_desdis, dsp_desdis, -1, "Ficha de despesa", "FICHA"},
+                                                    {&cds_recdis, dsp_recdis, -1, "Ficha de receita", "FICHA"}});
   // The list itself is never saved; once its values are in the allocations it has nothing pending.
   if (r.confirmada) cds_extras.MergeChangeLog();
   return r;

@@ -11,10 +11,12 @@ namespace gerador {
 class Conexao;
 
 // A value typed into an edited column, after its check: what the column holds, and the
-// plain message to show (empty when none).
+// plain message to show (empty when none). A refused value is not written: the column keeps
+// what it held.
 struct ValorConferido {
   std::string valor;
   std::string mensagem;
+  bool recusado = false;
 };
 
 // Budget units and their fund identifier (TABUNIDADE.CODAUDESP). A unit is written where its
@@ -28,10 +30,10 @@ class RegrasUnidadeOrcamentaria {
 
   // Reads the units afresh (every showing of the window).
   void FormShow();
-  // Keys the identifier column takes: 0, 1, 2, 3, 4, 9 and Backspace.
+  // Keys the identifier column takes: 0, 1, 2, 3, 4, 9, Backspace and Enter.
   static bool TeclaAceita(char tecla);
-  // An identifier outside the list (below 0, above 9, or 5 to 8) only warns: the value stays.
-  // An empty text reads as 0 and passes.
+  // An identifier outside the list (1, 2, 3, 4, 9, 0) is refused with its message, as a
+  // letter is: the unit keeps the identifier it had. An empty text reads as 0 and passes.
   static ValorConferido ConfereCODAUDESP(const std::string& texto);
   // Writes the identifier into the current unit (NULL when empty) and posts it.
   void DefineCODAUDESP(const std::string& texto);
@@ -53,9 +55,9 @@ class RegrasFonteRecursos {
   void FormShow();   // opens the sources when closed
   // Keys the code column takes: the digits, Backspace and Enter.
   static bool TeclaAceita(char tecla);
-  // Three characters pass as they are, and so does an empty text; otherwise the column is
-  // emptied with "O primeiro número deve ser 1 ou 2" or, for a first digit 1 or 2,
-  // "O código informado é invalido, deve ser de 3 números.".
+  // Three characters pass as they are, and so does an empty text; otherwise the value is
+  // refused (the source keeps its code) with "O primeiro número deve ser 1 ou 2" or, for a
+  // first digit 1 or 2, "O código informado é invalido, deve ser de 3 números.".
   static ValorConferido ConfereFONCODIGOTCE(const std::string& texto);
   void DefineFONCODIGOTCE(const std::string& texto);
   ResultadoGravacao btnOKClick();

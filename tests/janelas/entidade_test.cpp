@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -49,6 +50,9 @@ ALTER TABLE TABEMPRESA ADD CONSTRAINT CK_TESTE_ORGAO CHECK (CODAUDESP < 1000);
 )SQL";
 
 std::string T(const QString& s) { return s.toStdString(); }
+// A button's caption as read, without its mnemonic's "&".
+std::string SemAtalho(QString s) { return s.remove(QLatin1Char('&')).toStdString(); }
+const char* const kSalvo = "Salvo com sucesso!";
 
 // Types `texto` into a control as the user does, replacing what it shows ("\b" is Backspace).
 void Digita(QWidget* w, const QString& texto, bool substitui = true) {
@@ -187,7 +191,7 @@ TEST_F(EntidadeJanelaTest, AbreEmLeituraEAlterarPassaAEdicao) {
   EXPECT_FALSE(w->BtnAlterar->isEnabled());
   EXPECT_TRUE(w->BtnConfirma->isEnabled());
   EXPECT_TRUE(w->BtnFechar->isEnabled());
-  EXPECT_EQ(T(w->BtnFechar->text()), "Cancelar");
+  EXPECT_EQ(SemAtalho(w->BtnFechar->text()), "Cancelar");
   EXPECT_EQ(dm_.CdsEntidade.State(), EstadoDataset::Edit);
   EXPECT_EQ(dm_.CdsCliente.State(), EstadoDataset::Edit);
   EXPECT_EQ(dm_.CdsEntidade.FieldByName("EMPRESA").AsInteger(), 2);
@@ -210,7 +214,10 @@ TEST_F(EntidadeJanelaTest, ConfirmarGravaOQueFoiDigitado) {
   QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(fim, &apaga);  // Delete empties the date
   w->BtnConfirma->click();
-  EXPECT_TRUE(caixas_.empty());
+  // The save says so, as every other window's does.
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, kSalvo);
+  EXPECT_EQ(caixas_[0].icone, Icone::Informacao);
 
   EXPECT_EQ(NoBanco("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(45)));
   EXPECT_EQ(NoBanco("SELECT HABITANTES FROM CADCLI"), Valor(int64_t(12345)));
@@ -229,7 +236,7 @@ TEST_F(EntidadeJanelaTest, ConfirmarGravaOQueFoiDigitado) {
   EXPECT_TRUE(w->DBGrid1->isEnabled());
   EXPECT_TRUE(w->BtnAlterar->isEnabled());
   EXPECT_FALSE(w->BtnConfirma->isEnabled());
-  EXPECT_EQ(T(w->BtnFechar->text()), "Fechar");
+  EXPECT_EQ(SemAtalho(w->BtnFechar->text()), "Fechar");
   EXPECT_EQ(T(Edit(w, "CEP")->displayText()), "30130-010");
 
   // "Fechar" in read mode closes the window.
@@ -249,10 +256,11 @@ TEST_F(EntidadeJanelaTest, AbrirRelerOsDadosEConfirmarSemAlteracaoNaoAvisa) {
   EXPECT_EQ(T(w->DBEdit_hab->text()), "4321");
   w->BtnAlterar->click();
   w->BtnConfirma->click();
-  EXPECT_TRUE(caixas_.empty());
+  EXPECT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_.empty() ? "" : caixas_[0].texto, kSalvo);
   EXPECT_TRUE(w->BtnAlterar->isEnabled());
   EXPECT_FALSE(w->BtnConfirma->isEnabled());
-  EXPECT_EQ(T(w->BtnFechar->text()), "Fechar");
+  EXPECT_EQ(SemAtalho(w->BtnFechar->text()), "Fechar");
   EXPECT_FALSE(dm_.Conexao.EmTransacao());
 }
 
@@ -272,7 +280,7 @@ TEST_F(EntidadeJanelaTest, RecusaMostraErroEMantemEdicaoAteCancelar) {
   EXPECT_FALSE(dm_.Conexao.EmTransacao());
   EXPECT_TRUE(w->BtnConfirma->isEnabled());
   EXPECT_FALSE(w->DBGrid1->isEnabled());
-  EXPECT_EQ(T(w->BtnFechar->text()), "Cancelar");
+  EXPECT_EQ(SemAtalho(w->BtnFechar->text()), "Cancelar");
   EXPECT_EQ(dm_.CdsCliente.ChangeCount(), 1);
   EXPECT_EQ(T(Edit(w, "CODAUDESP")->text()), "5000");
 
@@ -281,7 +289,7 @@ TEST_F(EntidadeJanelaTest, RecusaMostraErroEMantemEdicaoAteCancelar) {
   EXPECT_FALSE(EntidadePendente(dm_));
   EXPECT_EQ(T(Edit(w, "CODAUDESP")->text()), "2");
   EXPECT_EQ(T(w->DBEdit_hab->text()), "10000");
-  EXPECT_EQ(T(w->BtnFechar->text()), "Fechar");
+  EXPECT_EQ(SemAtalho(w->BtnFechar->text()), "Fechar");
   EXPECT_TRUE(w->BtnAlterar->isEnabled());
   EXPECT_FALSE(w->BtnConfirma->isEnabled());
   // The changes were pending: Cancelar asked before it discarded them.
@@ -368,7 +376,8 @@ TEST_F(EntidadeJanelaTest, DataVaziaAceitaDigitacao) {
   QApplication::sendEvent(fim->calendarWidget(), &mostra);
   EXPECT_EQ(fim->calendarWidget()->yearShown(), 2012);
   w->BtnConfirma->click();
-  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, kSalvo);
   EXPECT_EQ(NoBanco("SELECT INIMANDATO_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(DataHora::DeData(2012, 3, 5)));
 }
 
@@ -427,7 +436,8 @@ TEST_F(EntidadeJanelaTest, AlteradoPorOutroUsuarioDizPorQueERecarregaAoCancelar)
   w->BtnAlterar->click();
   Digita(Edit(w, "CODAUDESP"), "45");
   w->BtnConfirma->click();
-  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, kSalvo);
   EXPECT_EQ(NoBanco("SELECT CODAUDESP || NOME_GESTOR FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("45COLEGA"));
 }
 
@@ -493,12 +503,15 @@ TEST_F(EntidadeJanelaTest, CpfTestadoAoSairDoCampo) {
     // Neither cleared nor refused.
     EXPECT_FALSE(dm_.CdsEntidade.FieldByName(c.campo).IsNull()) << c.campo;
   }
-  // The save does not test them again.
+  // The save tests all five again, whichever field has the focus: the first invalid one
+  // stops it, with its message and the focus on it; nothing is written.
   caixas_.clear();
   w->BtnConfirma->click();
-  EXPECT_TRUE(caixas_.empty());
-  EXPECT_EQ(NoBanco("SELECT CPF_AUTORID FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("123.456.789-00"));
-  EXPECT_EQ(NoBanco("SELECT CPF_TESOU FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("123.456.   -"));
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, "Campo CPF DA AUTORIDADE Inválido!");
+  EXPECT_EQ(w->Page->currentIndex(), w->AbaDe("CPF_AUTORID"));
+  EXPECT_TRUE(NoBanco("SELECT CPF_AUTORID FROM TABEMPRESA WHERE EMPRESA = 1").Nulo());
+  EXPECT_TRUE(w->BtnConfirma->isEnabled());
 }
 
 TEST_F(EntidadeJanelaTest, HabitantesSoDigitosEEnterAvanca) {
@@ -595,6 +608,103 @@ TEST(ModosDosCampos, BloqueiaEDesbloqueiaPorClasse) {
     EXPECT_EQ(T(memo99->toPlainText()), "fica");
     EXPECT_EQ(combo->currentIndex(), modo == 0 ? -1 : 1);
   }
+}
+
+}  // namespace
+}  // namespace gerador::teste
+
+namespace gerador::teste {
+namespace {
+
+// Confirmar tests every CPF field, whichever has the focus: an invalid number typed in one
+// and never left (or left for Cancelar, then "Não") is never saved.
+TEST_F(EntidadeJanelaTest, ConfirmarTestaOsCincoCpfsQualquerQueSejaOFoco) {
+  TFrmEntidade* w = Abre();
+  const struct {
+    const char* campo;
+    const char* mensagem;
+  } casos[] = {
+      {"CPF_AUTORID", "Campo CPF DA AUTORIDADE Inválido!"},
+      {"CPF_CONT", "Campo CPF DO CONTADOR Inválido!"},
+      {"CPF_TESOU", "Campo CPF DO TESOUREIRO Inválido!"},
+      {"CPF_ORDENA", "Campo CPF DO AUTORIZADOR DE DESPESA Inválido!"},
+      {"CPF_FINAN", "Campo CPF DO SECRETÁRIO DE FINANÇAS Inválido!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    caixas_.clear();
+    w->BtnAlterar->click();
+    Digita(Edit(w, c.campo), QStringLiteral("12345678900"));
+    // The way out asks first; "Não" keeps the typing where it was.
+    resposta_ = Resposta::Nao;
+    w->BtnFechar->click();
+    ASSERT_EQ(caixas_.size(), 1u);
+    EXPECT_EQ(caixas_[0].texto, kPerguntaDescarte);
+    EXPECT_EQ(caixas_[0].padrao, Resposta::Nao);
+    w->Page->setCurrentIndex(0);
+    caixas_.clear();
+    w->BtnConfirma->click();
+    ASSERT_EQ(caixas_.size(), 1u);
+    EXPECT_EQ(caixas_[0].texto, c.mensagem);
+    EXPECT_EQ(w->Page->currentIndex(), w->AbaDe(c.campo));
+    EXPECT_TRUE(NoBanco(std::string("SELECT ") + c.campo + " FROM TABEMPRESA WHERE EMPRESA = 1").Nulo());
+    EXPECT_TRUE(w->BtnConfirma->isEnabled());
+    // A valid number saves.
+    caixas_.clear();
+    Digita(Edit(w, c.campo), QStringLiteral("52998224725"));
+    w->BtnConfirma->click();
+    EXPECT_EQ(caixas_.size(), 1u);
+    EXPECT_EQ(caixas_.empty() ? "" : caixas_[0].texto, kSalvo);
+    EXPECT_EQ(NoBanco(std::string("SELECT ") + c.campo + " FROM TABEMPRESA WHERE EMPRESA = 1"), Valor("529.982.247-25"));
+  }
+}
+
+// "Não" to the discard question gives the keyboard back to the field that had it.
+TEST_F(EntidadeJanelaTest, NaoAoDescarteDevolveOFocoAoCampo) {
+  TFrmEntidade* w = Abre();
+  w->BtnAlterar->click();
+  principal_->activateWindow();
+  QApplication::setActiveWindow(principal_.get());
+  QWidget* campo = w->Controle("NOME_CONT");
+  w->Page->setCurrentIndex(w->AbaDe("NOME_CONT"));
+  campo->setFocus();
+  QCoreApplication::processEvents();
+  if (QApplication::focusWidget() != campo) GTEST_SKIP() << "no keyboard focus on this platform";
+  Digita(campo, QStringLiteral("MARIA"));
+  w->BtnFechar->setFocus();   // a click on Cancelar takes the focus
+  w->Page->setCurrentIndex(0);
+  resposta_ = Resposta::Nao;
+  w->BtnFechar->click();
+  EXPECT_EQ(QApplication::focusWidget(), campo);
+  EXPECT_EQ(w->Page->currentIndex(), w->AbaDe("NOME_CONT"));
+  EXPECT_FALSE(w->BtnAlterar->isEnabled());   // still editing
+}
+
+// Esc while editing is Cancelar: it asks when anything was typed ("Não" by default) and
+// discards only when told; in read mode it does nothing.
+TEST_F(EntidadeJanelaTest, EscNaEdicaoPerguntaComoCancelar) {
+  TFrmEntidade* w = Abre();
+  auto* esc = w->findChild<QShortcut*>(QStringLiteral("AtalhoEsc"));
+  ASSERT_NE(esc, nullptr);
+  EXPECT_EQ(esc->key(), QKeySequence(Qt::Key_Escape));
+  emit esc->activated();   // read mode
+  EXPECT_TRUE(caixas_.empty());
+  EXPECT_TRUE(w->BtnAlterar->isEnabled());
+
+  w->BtnAlterar->click();
+  Digita(Edit(w, "CODAUDESP"), "45");
+  resposta_ = Resposta::Nao;
+  emit esc->activated();
+  ASSERT_EQ(caixas_.size(), 1u);
+  EXPECT_EQ(caixas_[0].texto, kPerguntaDescarte);
+  EXPECT_EQ(caixas_[0].padrao, Resposta::Nao);
+  EXPECT_EQ(T(Edit(w, "CODAUDESP")->text()), "45");
+  EXPECT_FALSE(w->BtnAlterar->isEnabled());
+  resposta_ = Resposta::Sim;
+  emit esc->activated();
+  EXPECT_EQ(T(Edit(w, "CODAUDESP")->text()), "2");
+  EXPECT_TRUE(w->BtnAlterar->isEnabled());
+  EXPECT_EQ(NoBanco("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1"), Valor(int64_t(2)));
 }
 
 }  // namespace

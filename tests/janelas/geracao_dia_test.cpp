@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QGraphicsView>
+#include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
@@ -25,9 +32,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "app/aparencia.h"
+#include "app/arquivos_da_pasta.h"
+#include "app/relatorio_log.h"
+#include "config/regras/mapeamento_codigos.h"
+#include "generation/zipar.h"
 #include "app/gera_txt_janela.h"
 #include "ui/mensagens.h"
 #include "app/principal.h"
@@ -294,9 +307,11 @@ TEST_F(DiaDeTrabalhoTest, TabSegueATelaEBotoesMostramOFoco) {
   g->ComboBox_mun->setFocus(Qt::TabFocusReason);
   QCoreApplication::processEvents();
   ASSERT_EQ(QApplication::focusWidget(), g->ComboBox_mun);
-  const std::vector<QWidget*> esperada = {g->edEmpresa, g->grupoDoc->button(1), g->combobox_mes, g->edpasta,
-                                          g->BtnOk,     g->BtnFechar,           g->BtnConferir,  g->lstArqs,
-                                          g->ComboBox_mun};
+  // The two "…" buttons after their fields; the foot's buttons as they stand, left to right
+  // ("Conteúdo do arquivo" waits for a run).
+  const std::vector<QWidget*> esperada = {g->edEmpresa,     g->btnEntidade, g->grupoDoc->button(1), g->combobox_mes,
+                                          g->edpasta,       g->RzBitBtn1,   g->BtnAbrirPasta,       g->BtnConferir,
+                                          g->BtnOk,         g->BtnFechar,   g->lstArqs,             g->ComboBox_mun};
   std::vector<std::string> percorrida, nomes;
   for (size_t i = 0; i < esperada.size(); ++i) {
     QWidget* atual = QApplication::focusWidget();
@@ -421,6 +436,257 @@ TEST_F(ConexaoNaAberturaTest, MensagemNomeiaOArquivoDeConfiguracaoEOMotivo) {
       EXPECT_NE(erro.find(linhas), std::string::npos) << t << "\n" << erro;
     }
   }
+}
+
+// With no settings file anywhere, the message lists every place it was looked for, in order;
+// a file that is no database is said so, from Firebird's codes.
+TEST_F(ConexaoNaAberturaTest, SemTavoIniListaOsLugaresProcurados) {
+  const std::string xdg = banco_.pasta + "xdg";
+  const char* antes = std::getenv("XDG_CONFIG_HOME");
+  const std::string xdgAntes = antes ? antes : "";
+  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  const auto candidatos = Configuracao::Candidatos();
+  bool algumExiste = false;
+  for (const auto& c : candidatos) algumExiste = algumExiste || fs::exists(c);
+  if (!algumExiste) {
+    caixas_.clear();
+    const auto [texto, erro] = Abre("");
+    std::string esperado = "Arquivo de configuração tavo.ini não encontrado. Procurado, nesta ordem, em:";
+    for (size_t i = 0; i < candidatos.size(); ++i) esperado += "\r" + std::to_string(i + 1) + ". " + candidatos[i];
+    EXPECT_NE(texto.find(esperado), std::string::npos) << texto;
+    EXPECT_GE(candidatos.size(), 2u);
+  }
+  if (antes)
+    setenv("XDG_CONFIG_HOME", xdgAntes.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  // A file in the database's place that is not one.
+  const std::string ini = banco_.pasta + "lixo.ini";
+  fs::create_directories(banco_.pasta + "ARQ1998");
+  GravaArquivo(banco_.pasta + "ARQ1998/TAVO1998.FDB", std::string(8192, 'x'));
+  GravaArquivo(ini, "[TAVO]\nAno=1998\nCaminho_Base_Dados=" + banco_.pasta + "\n");
+  caixas_.clear();
+  const auto [texto, erro] = Abre(ini);
+  EXPECT_NE(texto.find("Motivo: o arquivo não é uma base de dados desta versão do Firebird.\r"), std::string::npos)
+      << texto;
+  if (algumExiste) GTEST_SKIP() << "há um tavo.ini num dos lugares procurados";
+}
+
+// A day's work in one window — entity 1 months 01 to 03, entity 2 month 03, a planning run —
+// then the log of the first run of the day opened from "Log de Erros" and searched without
+// accents, the folder opened, the archive's contents shown.
+TEST_F(DiaDeTrabalhoTest, UmDiaDeTrabalhoEOLogDaPrimeiraExecucao) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  ASSERT_NE(g, nullptr);
+  EXPECT_FALSE(g->BtnConteudo->isEnabled());   // no run yet
+  const struct {
+    const char* entidade;
+    int tipo, mes;
+    const char* zip;
+  } execucoes[] = {{"1", 1, 1, "AM_01342_02_01_2012.ZIP"},
+                   {"1", 1, 2, "AM_01342_02_02_2012.ZIP"},
+                   {"1", 1, 3, "AM_01342_02_03_2012.ZIP"},
+                   {"2", 1, 3, "AM_01342_01_03_2012.ZIP"},
+                   {"1", 0, 0, "IP_01342_2012.ZIP"}};
+  std::vector<std::string> zips;
+  for (const auto& e : execucoes) {
+    SCOPED_TRACE(e.zip);
+    g->ComboBox_mun->setCurrentIndex(IndiceMunicipio(kMunicipioDemo));
+    DigitaEntidade(g, QString::fromLatin1(e.entidade));
+    g->grupoDoc->button(e.tipo)->click();
+    if (e.tipo == 1) g->combobox_mes->setCurrentIndex(e.mes - 1);
+    g->edpasta->setText(QString::fromStdString(saida_));
+    caixas_.clear();
+    g->BtnOk->click();
+    ASSERT_TRUE(fs::exists(saida_ + e.zip)) << ::testing::PrintToString(Textos());
+    ASSERT_TRUE(fs::exists(saida_ + fs::path(e.zip).stem().string() + ".ERROLOG.XML"));
+    zips.push_back(e.zip);
+    // No row is left with the clock of a file being filled, and no busy bar runs.
+    for (int l = 0; l < g->lstArqs->topLevelItemCount(); ++l) {
+      EXPECT_NE(g->lstArqs->topLevelItem(l)->data(ColArquivo, PapelImagem).toInt(),
+                static_cast<int>(ImagemStatus::Preenchendo));
+      EXPECT_FALSE(g->LinhaOcupada(l));
+    }
+    EXPECT_TRUE(g->BtnConteudo->isEnabled());
+  }
+
+  // "Log de Erros": the folder's archives, the newest first; the first run of the day chosen.
+  std::vector<std::string> listados;
+  GanchoEscolhaLog = [&](EscolhaLogJanela& j) {
+    for (int i = 0; i < j.Lista->count(); ++i)
+      listados.push_back(j.Lista->item(i)->data(Qt::UserRole + 1).toString().toStdString());
+    j.Lista->setCurrentRow(j.Lista->count() - 1);
+    j.BtnAbrir->click();
+  };
+  std::vector<std::string> achados;
+  int paginaNaCaixa = 0, paginaDoAchado = 0;
+  bool destaqueVisivel = false, buscaVisivel = false;
+  RelLogErros::Identificacao identificacao;
+  std::set<std::string> datasDaGeracao;
+  GanchoVisualizacao = [&](RelLogErros& r) {
+    identificacao = r.Identifica();
+    QPrinter impressora(QPrinter::HighResolution);
+    RelLogErros::ConfiguraPagina(impressora);
+    auto previa = r.CriaPrevia(impressora, nullptr);
+    previa->setWindowState(Qt::WindowNoState);
+    previa->resize(1024, 768);
+    previa->show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (const auto& t : r.TextosDesenhados())
+      if (t.texto.rfind("DATA/HORA DA GERAÇÃO", 0) == 0) datasDaGeracao.insert(t.texto);
+    auto* campo = previa->findChild<QLineEdit*>(QStringLiteral("edLocalizar"));
+    auto* proximo = previa->findChild<QAction*>(QStringLiteral("acaoLocalizarProximo"));
+    ASSERT_TRUE(campo && proximo);
+    // The search in sight at 1024x768, its "Próximo" too.
+    QWidget* botao = nullptr;
+    for (QToolBar* b : previa->findChildren<QToolBar*>())
+      if (QWidget* w = b->widgetForAction(proximo)) botao = w;
+    buscaVisivel = campo->isVisible() && botao && botao->isVisible() &&
+                   previa->rect().contains(QRect(botao->mapTo(previa.get(), QPoint(0, 0)), botao->size()));
+    campo->setText(QStringLiteral("nao informado"));
+    Q_EMIT campo->returnPressed();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    achados.push_back(r.TextoDoDestaque());
+    paginaDoAchado = r.PaginaDoDestaque();
+    auto* w = previa->findChild<QPrintPreviewWidget*>();
+    auto* vista = w->findChild<QGraphicsView*>();
+    const QRectF visivel = vista->mapToScene(vista->viewport()->rect()).boundingRect();
+    const QRectF destaque = r.RetanguloDoDestaque(previa.get(), impressora);
+    destaqueVisivel = !destaque.isEmpty() && visivel.contains(destaque);
+    for (QLineEdit* caixa : previa->findChildren<QLineEdit*>())
+      if (caixa != campo && caixa->validator()) paginaNaCaixa = caixa->text().toInt();
+    previa->close();
+  };
+  caixas_.clear();
+  principal_->SmLogErros->click();
+  GanchoEscolhaLog = nullptr;
+  GanchoVisualizacao = nullptr;
+  std::vector<std::string> esperados(zips.rbegin(), zips.rend());
+  esperados.insert(esperados.begin(), "");   // the last run's ERROLOG.XML first
+  EXPECT_EQ(listados, esperados);
+  EXPECT_EQ(identificacao.arquivo, "AM_01342_02_01_2012.ZIP");
+  EXPECT_EQ(identificacao.tipo, "Acompanhamento Mensal");
+  EXPECT_EQ(identificacao.referencia, "01/2012");
+  EXPECT_EQ(datasDaGeracao.size(), 1u);   // the same run's date on every page
+  EXPECT_TRUE(buscaVisivel);
+  ASSERT_EQ(achados.size(), 1u);
+  EXPECT_NE(FormaDeBusca(achados[0]).find("NAO INFORMADO"), std::string::npos) << achados[0];
+  EXPECT_NE(achados[0].find("NÃO INFORMADO"), std::string::npos) << achados[0];
+  EXPECT_GT(paginaDoAchado, 0);
+  EXPECT_EQ(paginaNaCaixa, paginaDoAchado);
+  EXPECT_TRUE(destaqueVisivel);
+  EXPECT_TRUE(caixas_.empty()) << caixas_[0].texto;
+
+  // "Abrir pasta": the output folder in the file manager.
+  std::vector<std::string> abertas;
+  GanchoAbrePasta = [&](const std::string& p) { abertas.push_back(p); };
+  g->BtnAbrirPasta->click();
+  GanchoAbrePasta = nullptr;
+  ASSERT_EQ(abertas.size(), 1u);
+  EXPECT_EQ(fs::path(abertas[0]).lexically_normal(), fs::path(saida_).lexically_normal());
+
+  // "Conteúdo do arquivo": the last run's archive, its files, lines and sizes.
+  std::vector<std::string> conteudo;
+  std::string titulo;
+  GanchoConteudo = [&](ConteudoArquivoJanela& j) {
+    titulo = j.windowTitle().toStdString();
+    for (int i = 0; i < j.Lista->topLevelItemCount(); ++i)
+      conteudo.push_back(j.Lista->topLevelItem(i)->text(0).toStdString());
+    EXPECT_TRUE(j.BtnLog->isEnabled());
+  };
+  g->BtnConteudo->click();
+  GanchoConteudo = nullptr;
+  EXPECT_EQ(titulo, "Conteúdo do arquivo IP_01342_2012.ZIP");
+  std::vector<std::string> esperado;
+  for (const auto& e : LeEntradasZip(saida_ + "IP_01342_2012.ZIP")) esperado.push_back(e.nome);
+  esperado.push_back("Total: " + std::to_string(esperado.size()) + " arquivos");
+  EXPECT_EQ(conteudo, esperado);
+}
+
+// A file of the run's status list: bytes below 1 Kb, and an empty file has no line.
+TEST_F(DiaDeTrabalhoTest, TamanhosELinhasDaLista) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  ASSERT_NE(g, nullptr);
+  PreencheMensal(g, "1", 3);
+  // While the run is under way, what would open a box and hold it waits for its end.
+  bool sobreDesligado = false, sairDesligado = false, pastaDesligada = false;
+  g->AoFecharArquivo = [&](const StatusArquivo&) {
+    sobreDesligado = !principal_->SbSobre->isEnabled();
+    sairDesligado = !principal_->SbSair->isEnabled();
+    pastaDesligada = !g->BtnAbrirPasta->isEnabled() && !g->BtnConferir->isEnabled();
+  };
+  g->BtnOk->click();
+  g->AoFecharArquivo = nullptr;
+  EXPECT_TRUE(sobreDesligado);
+  EXPECT_TRUE(sairDesligado);
+  EXPECT_TRUE(pastaDesligada);
+  EXPECT_TRUE(principal_->SbSobre->isEnabled());
+  EXPECT_TRUE(principal_->SbSair->isEnabled());
+  EXPECT_TRUE(g->BtnAbrirPasta->isEnabled());
+  ASSERT_GT(g->lstArqs->topLevelItemCount(), 0);
+  for (int l = 0; l < g->lstArqs->topLevelItemCount(); ++l) {
+    const QTreeWidgetItem* it = g->lstArqs->topLevelItem(l);
+    const std::string tamanho = T(it->text(ColTamanho));
+    EXPECT_NE(tamanho, "0 Kb") << T(it->text(ColArquivo));
+    if (it->data(ColArquivo, PapelImagem).toInt() == static_cast<int>(ImagemStatus::SemRegistros)) {
+      EXPECT_EQ(T(it->text(ColLinhas)), "0") << T(it->text(ColArquivo));
+      EXPECT_EQ(tamanho, "0 bytes") << T(it->text(ColArquivo));
+    }
+  }
+}
+
+// A file the run left open (an error stopped the run) no longer shows the clock of a file being
+// filled, nor a busy bar; a box the run shows stops the busy bar while it waits.
+TEST_F(DiaDeTrabalhoTest, LinhaDeixadaAbertaPorUmErroNaoFicaComORelogio) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  ASSERT_NE(g, nullptr);
+  g->EsperaOcupadaMs = 0;
+  g->Executando(true);
+  const int l = g->ArquivoAberto("EMP.CSV", "DETALHAMENTO DOS EMPENHOS DO MÊS");
+  g->ProcessaEventos();
+  ASSERT_TRUE(g->LinhaOcupada(l));
+  bool ocupadaNaCaixa = true;
+  GanchoMensagens = [&](const CaixaMensagem& c) {
+    caixas_.push_back(c);
+    ocupadaNaCaixa = g->LinhaOcupada(l);
+    return Resposta::Ok;
+  };
+  g->Mensagem("Erro ao gravar o arquivo EMP.CSV", "Erro", Icone::Erro);
+  EXPECT_FALSE(ocupadaNaCaixa);
+  g->Executando(false);
+  const QTreeWidgetItem* item = g->lstArqs->topLevelItem(0);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->data(ColArquivo, PapelImagem).toInt(), static_cast<int>(ImagemStatus::ComErros));
+  EXPECT_FALSE(g->LinhaOcupada(l));
+  EXPECT_TRUE(g->BarraDaLinha(l)->isHidden());
+  EXPECT_TRUE(g->StsGeracao->currentMessage().isEmpty());
+}
+
+// Tab follows the screen: the two "…" buttons are reached, and the foot's buttons go left
+// to right as they stand.
+TEST_F(DiaDeTrabalhoTest, OrdemDoTabNaGeracao) {
+  TFRM_GERA_TXT* g = AbreGeracao();
+  ASSERT_NE(g, nullptr);
+  std::vector<QWidget*> ordem;
+  QWidget* w = g->ComboBox_mun;
+  for (int i = 0; i < 40 && w; ++i) {
+    ordem.push_back(w);
+    w = w->nextInFocusChain();
+    while (w && (!(w->focusPolicy() & Qt::TabFocus) || !g->isAncestorOf(w))) w = w->nextInFocusChain();
+    if (w == g->ComboBox_mun) break;
+  }
+  auto pos = [&](QWidget* x) { return std::find(ordem.begin(), ordem.end(), x) - ordem.begin(); };
+  for (QWidget* x : {static_cast<QWidget*>(g->btnEntidade), static_cast<QWidget*>(g->RzBitBtn1)})
+    EXPECT_LT(pos(x), static_cast<long>(ordem.size())) << T(x->objectName());
+  EXPECT_EQ(pos(g->btnEntidade), pos(g->edEmpresa) + 1);
+  EXPECT_EQ(pos(g->RzBitBtn1), pos(g->edpasta) + 1);
+  EXPECT_LT(pos(g->BtnAbrirPasta), pos(g->BtnConteudo));
+  EXPECT_LT(pos(g->BtnConteudo), pos(g->BtnConferir));
+  EXPECT_LT(pos(g->BtnConferir), pos(g->BtnOk));
+  EXPECT_LT(pos(g->BtnOk), pos(g->BtnFechar));
+  // Each foot button stands left of the next in the tab order.
+  EXPECT_LT(g->BtnConferir->x(), g->BtnOk->x());
+  EXPECT_LT(g->BtnOk->x(), g->BtnFechar->x());
 }
 
 }  // namespace

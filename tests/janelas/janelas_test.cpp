@@ -669,6 +669,9 @@ TEST_F(JanelaPesquisaTest, JanelaPesquisaOrdemPosicaoEDigitacao) {
   TFrmPesquisaEmpresa p;
   p.show();
   EXPECT_EQ(T(p.windowTitle()), "Pesquisa de Entidades");
+  // Column titles a person reads, not the columns' names.
+  EXPECT_EQ(T(p.grid->model()->headerData(0, Qt::Horizontal).toString()), "Entidade");
+  EXPECT_EQ(T(p.grid->model()->headerData(1, Qt::Horizontal).toString()), "Nome");
   EXPECT_EQ(Coluna(p, 1),
             (std::vector<std::string>{"ASSOCIAÇÃO", "BIBLIOTECA", "CÂMARA", "FUNDO DE SAÚDE", "PREFEITURA"}));
   // Positioned on the installation's entity.

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -191,16 +192,19 @@ TEST_F(MapeamentoJanelas, UnidadeAceitaSoAsTeclasDaListaEAvisaForaDela) {
   Digita(j.DBGrid1, 0, 2, QStringLiteral("5"));   // refused key: the cell stays as it was
   EXPECT_EQ(T(Celula(j.DBGrid1, 0, 2)), "");
   EXPECT_TRUE(caixas_.empty());
+  // "12" is outside the list: said, and refused as a letter is; the unit keeps its identifier.
   Digita(j.DBGrid1, 0, 2, QStringLiteral("1a2"));
-  EXPECT_EQ(T(Celula(j.DBGrid1, 0, 2)), "12");
+  EXPECT_EQ(T(Celula(j.DBGrid1, 0, 2)), "");
   ASSERT_EQ(caixas_.size(), 1u);
   EXPECT_EQ(caixas_[0].texto, "Selecione o nº correspondente da lista acima.");
   EXPECT_EQ(caixas_[0].icone, Icone::Nenhum);
+  EXPECT_EQ(j.regras.cdsUnidade.ChangeCount(), 0);
 
   caixas_.clear();
+  Digita(j.DBGrid1, 0, 2, QStringLiteral("3"));
   j.btnOK->click();
   ASSERT_EQ(Textos(), std::vector<std::string>{"Alteração Salva Com Sucesso!"});
-  EXPECT_EQ(Le("SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '02'"), "12");
+  EXPECT_EQ(Le("SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '02'"), "3");
 }
 
 // A refused row: the database's message, no success, nothing committed, and the edits kept
@@ -597,6 +601,9 @@ TEST_F(MapeamentoJanelas, LegendasSemNomesInternosETitulosInteiros) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(j->windowTitle().isEmpty()) << nome;
     EXPECT_FALSE(j->windowTitle().startsWith(QStringLiteral("frm"), Qt::CaseInsensitive)) << nome;
+    // Every button has its mnemonic (Alt and the underlined letter).
+    for (QPushButton* b : j->findChildren<QPushButton*>())
+      EXPECT_TRUE(b->text().contains(QLatin1Char('&'))) << nome << " " << T(b->text());
     for (GradeDataset* g : j->findChildren<GradeDataset*>()) {
       for (int c = 0; c < g->model()->columnCount(); ++c) {
         const QString titulo = g->model()->headerData(c, Qt::Horizontal).toString();
@@ -606,6 +613,248 @@ TEST_F(MapeamentoJanelas, LegendasSemNomesInternosETitulosInteiros) {
       if (nome == "gerador::Tfrm_fonterecursos") EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
     }
   }
+}
+
+// ---------------------------------------------------------------- nothing saved that was refused
+
+// A refused value leaves the row as it was: no blank stored, nothing pending, and "&OK" keeps
+// the stored value.
+TEST_F(MapeamentoJanelas, ValorRecusadoDeixaALinhaComoEstava) {
+  banco_.Executa("UPDATE TABUNIDADE SET CODAUDESP = 2 WHERE ORGAO = '02'; UPDATE FONCODIGO SET FONCODIGOTCE = '118';");
+  struct Caso {
+    const char* nome;
+    std::function<JanelaRelacionamento*()> abre;
+    int coluna;
+    const char* digitado;
+    const char* mensagem;
+    const char* guardado;
+    const char* consulta;
+  } casos[] = {
+      {"unidade fora da lista", [] { return new Tfrm_unidadeorcamentaria; }, 2, "12",
+       "Selecione o nº correspondente da lista acima.", "2", "SELECT CODAUDESP FROM TABUNIDADE WHERE ORGAO = '02'"},
+      {"fonte de dois números", [] { return new Tfrm_fonterecursos; }, 0, "12",
+       "O código informado é invalido, deve ser de 3 números.", "118", "SELECT FONCODIGOTCE FROM FONCODIGO"},
+      {"fonte sem grupo", [] { return new Tfrm_fonterecursos; }, 0, "3", "O primeiro número deve ser 1 ou 2", "118",
+       "SELECT FONCODIGOTCE FROM FONCODIGO"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    caixas_.clear();
+    std::unique_ptr<JanelaRelacionamento> j(c.abre());
+    j->show();
+    Digita(j->DBGrid1, 0, c.coluna, QString::fromUtf8(c.digitado));
+    EXPECT_EQ(Textos(), std::vector<std::string>{c.mensagem});
+    EXPECT_EQ(T(Celula(j->DBGrid1, 0, c.coluna)), c.guardado);
+    EXPECT_FALSE(j->AlteracoesPendentes());
+    caixas_.clear();
+    j->btnOK->click();
+    EXPECT_EQ(Le(c.consulta), c.guardado);
+  }
+}
+
+// Enter writes the budget unit's cell, as in the other grids.
+TEST_F(MapeamentoJanelas, EnterGravaACelulaDaUnidade) {
+  Tfrm_unidadeorcamentaria j;
+  j.show();
+  const QModelIndex i = j.DBGrid1->model()->index(0, 2);
+  j.DBGrid1->setCurrentIndex(i);
+  j.DBGrid1->edit(i);
+  auto* editor = qobject_cast<QLineEdit*>(j.DBGrid1->indexWidget(i));
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  QKeyEvent tres(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+  QApplication::sendEvent(editor, &tres);
+  Tecla(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(j.DBGrid1->Editando());
+  EXPECT_EQ(T(Celula(j.DBGrid1, 0, 2)), "3");
+  EXPECT_EQ(j.regras.cdsUnidade.ChangeCount(), 1);
+}
+
+// Esc in every configuration window that edits: with changes pending it asks ("Não" the
+// default), keeps them on "Não" and drops them on "Sim"; the window stays open.
+TEST_F(MapeamentoJanelas, EscEmCadaJanelaDeConfiguracao) {
+  banco_.Executa("UPDATE RECDIS SET COD_TCE = '1112' WHERE FICHA = 501; UPDATE TABCATEC SET COD_TCE = '33903001';");
+  struct Caso {
+    const char* nome;
+    std::function<QWidget*()> abre;
+    std::function<void(QWidget*)> altera;
+    std::function<QString(QWidget*)> celula;
+    const char* guardado;
+  } casos[] = {
+      {"receitas", [] { return new Tfrm_config_rec; },
+       [](QWidget* w) { Tecla(static_cast<Tfrm_config_rec*>(w)->DbgFichas, Qt::Key_Delete); },
+       [](QWidget* w) { return Celula(static_cast<Tfrm_config_rec*>(w)->DbgFichas, 0, 0); }, "1112"},
+      {"elementos", [] { return new TFrm_Catec; },
+       [](QWidget* w) { Tecla(static_cast<TFrm_Catec*>(w)->DbgFichas, Qt::Key_Delete); },
+       [](QWidget* w) { return Celula(static_cast<TFrm_Catec*>(w)->DbgFichas, 0, 0); }, "33903001"},
+      {"unidades", [] { return new Tfrm_unidadeorcamentaria; },
+       [](QWidget* w) { Digita(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 2, QStringLiteral("1")); },
+       [](QWidget* w) { return Celula(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 2); }, ""},
+      {"fontes", [] { return new Tfrm_fonterecursos; },
+       [](QWidget* w) { Digita(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 0, QStringLiteral("100")); },
+       [](QWidget* w) { return Celula(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 0); }, ""},
+      {"extras", [] { return new Tfrm_extras; },
+       [](QWidget* w) { Digita(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 4, QStringLiteral("01")); },
+       [](QWidget* w) { return Celula(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 4); }, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::unique_ptr<QWidget> j(c.abre());
+    j->show();
+    auto* esc = j->findChild<QShortcut*>(QStringLiteral("AtalhoEsc"));
+    ASSERT_NE(esc, nullptr);
+    EXPECT_EQ(esc->key(), QKeySequence(Qt::Key_Escape));
+    auto* alteracoes = dynamic_cast<ComAlteracoes*>(j.get());
+    ASSERT_NE(alteracoes, nullptr);
+    caixas_.clear();
+    emit esc->activated();   // nothing typed: nothing asked
+    EXPECT_TRUE(caixas_.empty());
+
+    c.altera(j.get());
+    ASSERT_TRUE(alteracoes->AlteracoesPendentes());
+    caixas_.clear();
+    resposta_ = Resposta::Nao;
+    emit esc->activated();
+    ASSERT_EQ(Textos(), std::vector<std::string>{kPerguntaDescarte});
+    EXPECT_EQ(caixas_[0].botoes, Botoes::SimNao);
+    EXPECT_EQ(caixas_[0].padrao, Resposta::Nao);
+    EXPECT_TRUE(alteracoes->AlteracoesPendentes());
+    resposta_ = Resposta::Sim;
+    emit esc->activated();
+    EXPECT_FALSE(alteracoes->AlteracoesPendentes());
+    EXPECT_EQ(T(c.celula(j.get())), c.guardado);
+    EXPECT_TRUE(j->isVisible());
+  }
+}
+
+// Every question that would lose work answers "Não" to Enter and Esc: the box itself, and
+// each question the windows ask.
+TEST_F(MapeamentoJanelas, PerguntasTemNaoComoPadrao) {
+  QMessageBox caixa;
+  MontaCaixa(caixa, CaixaMensagem{kPerguntaDescarte, "Atenção", Icone::Pergunta, Botoes::SimNao, Resposta::Nao});
+  ASSERT_NE(caixa.defaultButton(), nullptr);
+  EXPECT_EQ(caixa.defaultButton(), caixa.button(QMessageBox::No));
+  EXPECT_EQ(caixa.escapeButton(), caixa.button(QMessageBox::No));
+  EXPECT_EQ(T(caixa.button(QMessageBox::No)->text()), "&Não");
+  // A short text never makes the box narrower than its title.
+  QMessageBox curta;
+  MontaCaixa(curta, CaixaMensagem{"Escolha o Mes!", "", Icone::Nenhum, Botoes::Ok, Resposta::Ok});
+  curta.show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(curta.width(), curta.fontMetrics().horizontalAdvance(curta.windowTitle()) + 100);
+  curta.hide();
+
+  // The questions as the windows ask them.
+  resposta_ = Resposta::Nao;
+  Tfrm_catec_importa importa;
+  importa.show();
+  importa.BtnConfirma->click();   // replaces codes the suite has
+  Tfrm_unidadeorcamentaria unidades;
+  unidades.show();
+  Digita(unidades.DBGrid1, 0, 2, QStringLiteral("1"));
+  unidades.btncancelar->click();
+  ASSERT_EQ(caixas_.size(), 2u);
+  for (const auto& c : caixas_) {
+    EXPECT_EQ(c.botoes, Botoes::SimNao) << c.texto;
+    EXPECT_EQ(c.padrao, Resposta::Nao) << c.texto;
+  }
+}
+
+// A row a colleague changed since the window read it: one box naming the row; Esc ("Sim")
+// reads it again, and the change typed anew is saved over the colleague's.
+TEST_F(MapeamentoJanelas, ConflitoNomeiaALinhaERelêAoDescartar) {
+  banco_.Executa("UPDATE RECDIS SET COD_TCE = '1112' WHERE FICHA = 501;");
+  struct Caso {
+    const char* nome;
+    std::function<QWidget*()> abre;
+    const char* colega;
+    std::function<void(QWidget*)> altera;
+    std::function<void(QWidget*)> grava;
+    std::function<QString(QWidget*)> celula;
+    const char* linha;
+    const char* doColega;
+  } casos[] = {
+      {"unidade", [] { return new Tfrm_unidadeorcamentaria; }, "UPDATE TABUNIDADE SET CODAUDESP = 2 WHERE ORGAO = '02';",
+       [](QWidget* w) { Digita(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 2, QStringLiteral("3")); },
+       [](QWidget* w) { static_cast<JanelaRelacionamento*>(w)->btnOK->click(); },
+       [](QWidget* w) { return Celula(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 2); }, "Unidade 02.02.01", "2"},
+      {"fonte", [] { return new Tfrm_fonterecursos; }, "UPDATE FONCODIGO SET FONCODIGOTCE = '118';",
+       [](QWidget* w) { Digita(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 0, QStringLiteral("202")); },
+       [](QWidget* w) { static_cast<JanelaRelacionamento*>(w)->btnOK->click(); },
+       [](QWidget* w) { return Celula(static_cast<JanelaRelacionamento*>(w)->DBGrid1, 0, 0); }, "Fonte 0100", "118"},
+      {"receita", [] { return new Tfrm_config_rec; }, "UPDATE RECDIS SET COD_TCE = '1113' WHERE FICHA = 501;",
+       [](QWidget* w) { Tecla(static_cast<Tfrm_config_rec*>(w)->DbgFichas, Qt::Key_Delete); },
+       [](QWidget* w) { static_cast<Tfrm_config_rec*>(w)->BtnConfirma->click(); },
+       [](QWidget* w) { return Celula(static_cast<Tfrm_config_rec*>(w)->DbgFichas, 0, 0); }, "Ficha 501", "1113"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::unique_ptr<QWidget> j(c.abre());
+    j->show();
+    banco_.Executa(c.colega);
+    c.altera(j.get());
+    caixas_.clear();
+    c.grava(j.get());
+    ASSERT_EQ(caixas_.size(), 1u) << Textos().back();   // one box, never a second one
+    EXPECT_NE(caixas_[0].texto.find("alterado por outro usuário"), std::string::npos) << caixas_[0].texto;
+    EXPECT_NE(caixas_[0].texto.find(c.linha), std::string::npos) << caixas_[0].texto;
+    EXPECT_EQ(caixas_[0].icone, Icone::Erro);
+    // Discarded: the colleague's value read again.
+    resposta_ = Resposta::Sim;
+    emit j->findChild<QShortcut*>(QStringLiteral("AtalhoEsc"))->activated();
+    EXPECT_EQ(T(c.celula(j.get())), c.doColega);
+    EXPECT_FALSE(dynamic_cast<ComAlteracoes*>(j.get())->AlteracoesPendentes());
+    // Changed again: saved.
+    c.altera(j.get());
+    caixas_.clear();
+    c.grava(j.get());
+    ASSERT_EQ(caixas_.size(), 1u);
+    EXPECT_EQ(caixas_[0].texto.find("alterado por outro"), std::string::npos) << caixas_[0].texto;
+  }
+}
+
+// The court's code search compares digits with digits; the search's choices are words.
+TEST_F(MapeamentoJanelas, PesquisaPorCodigoSoComDigitos) {
+  TFrm_Catec j;
+  j.show();
+  Tecla(j.DbgFichas, Qt::Key_F6);
+  ASSERT_FALSE(j.Pesquisa.isNull());
+  TFrm_Pesq_catec* p = j.Pesquisa;
+  ASSERT_EQ(p->ComboBox1->count(), 2);
+  EXPECT_EQ(T(p->ComboBox1->itemText(0)), "Elemento");
+  EXPECT_EQ(T(p->ComboBox1->itemText(1)), "Especificação");
+  p->ComboBox1->setCurrentIndex(0);
+  const struct {
+    const char* texto;
+    int linhas;
+  } casos[] = {{"339030", 2}, {"33903002", 1}, {"3.3.90.30.02", 1}, {"3.3.9", 2}, {"4", 0}, {"", 2}};
+  for (const auto& c : casos) {
+    caixas_.clear();
+    p->Edit1->setText(QString::fromUtf8(c.texto));
+    p->pesClick();
+    EXPECT_EQ(p->DBCatec()->model()->rowCount(), c.linhas) << c.texto;
+  }
+}
+
+// The import's selected row keeps its "already in the database" red.
+TEST_F(MapeamentoJanelas, ImportacaoLinhaSelecionadaMantemAVermelha) {
+  Tfrm_catec_importa j;
+  j.resize(834, 640);
+  j.show();
+  QCoreApplication::processEvents();
+  j.Dbxml->setFocus();
+  j.Dbxml->VaiPara(0);
+  ASSERT_TRUE(j.Dbxml->selectionModel()->isRowSelected(0, QModelIndex()));
+  const QRect linha = j.Dbxml->visualRect(j.Dbxml->model()->index(0, 1));
+  const QImage img = j.Dbxml->viewport()->grab(linha).toImage();
+  int vermelhos = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++vermelhos;
+    }
+  EXPECT_GT(vermelhos, 0);
 }
 
 }  // namespace

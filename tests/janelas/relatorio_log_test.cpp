@@ -83,8 +83,10 @@ class RelatorioLogTest : public ::testing::Test {
 };
 
 TEST_F(RelatorioLogTest, CabecalhoEGrupos) {
+  const std::string conferencia = "CONFERÊNCIA DO ARQUIVO AM_01338_02_03_2012.ZIP";
   const std::string t = Gera({E("IDE", "1", "CNPJ DA ENTIDADE NÃO ENCONTRADO", "Cadastre o CNPJ\rem Entidades"),
-                              E("IDE", "1", "CÓDIGO DO ORGÃO NÃO INFORMADO"), E("ORGAO", "2", "CPF DO GESTOR")});
+                              E("IDE", "1", "CÓDIGO DO ORGÃO NÃO INFORMADO"), E("ORGAO", "2", "CPF DO GESTOR"),
+                              E(conferencia, "7", "EMP.CSV, linha 7, campo 3"), E(conferencia, "0", "EMP.CSV: mais 3")});
   ASSERT_FALSE(t.empty()) << "pdftotext";
   EXPECT_NE(t.find("PREFEITURA DE AÇUCENA"), std::string::npos);
   EXPECT_NE(t.find("PRAÇA 1, CENTRO"), std::string::npos);
@@ -92,14 +94,19 @@ TEST_F(RelatorioLogTest, CabecalhoEGrupos) {
   EXPECT_NE(t.find("Página: 1"), std::string::npos);
   EXPECT_NE(t.find("ARQUIVO DE LOG DA GERAÇÃO DOS ARQUIVOS"), std::string::npos);
   EXPECT_NE(t.find("DATA/HORA DA GERAÇÃO: 15/03/2012 10:20:30"), std::string::npos);
-  EXPECT_EQ(Conta(t, "Arquivo: "), 2u);
+  EXPECT_EQ(Conta(t, "Arquivo: "), 3u);
   EXPECT_NE(t.find("Arquivo: IDE"), std::string::npos);
   EXPECT_NE(t.find("Arquivo: ORGAO"), std::string::npos);
-  EXPECT_EQ(Conta(t, "Problema"), 2u);
-  EXPECT_EQ(Conta(t, "Como Resolver:"), 2u);
-  EXPECT_NE(t.find("Linha: 2"), std::string::npos);
-  // One record-number band for the two descriptions of line 1.
-  EXPECT_EQ(Conta(t, "Linha: 1"), 1u);
+  EXPECT_EQ(Conta(t, "Problema"), 3u);
+  EXPECT_EQ(Conta(t, "Como Resolver:"), 3u);
+  // A generator's record number is no line of its file: only a check's finding shows a line,
+  // and one about a whole file (0) none.
+  EXPECT_EQ(Conta(t, "Linha: 1"), 0u);
+  EXPECT_EQ(Conta(t, "Linha: 2"), 0u);
+  EXPECT_EQ(Conta(t, "Linha: 7"), 1u);
+  EXPECT_EQ(Conta(t, "Linha: 0"), 0u);
+  EXPECT_EQ(RelLogErros::LinhaExibida(E(conferencia, "7", "x")), "7");
+  EXPECT_EQ(RelLogErros::LinhaExibida(E("EMP", "7", "x")), "");
   // "\r" in a hint is a line break.
   const size_t a = t.find("Cadastre o CNPJ"), b = t.find("em Entidades");
   ASSERT_NE(a, std::string::npos);
@@ -191,11 +198,27 @@ TEST_F(RelatorioLogTest, PreviaAbreNoTopoDaPrimeiraPaginaESalvaPdf) {
   ASSERT_NE(salvar, nullptr);
   EXPECT_EQ(salvar->text().toStdString(), "Salvar PDF");
   const std::string pdf = pasta_ + "salvo";
-  GanchoArquivoPdf = [&](QWidget*) { return pdf; };
+  std::vector<CaixaMensagem> caixas;
+  GanchoMensagens = [&](const CaixaMensagem& c) {
+    caixas.push_back(c);
+    return Resposta::Ok;
+  };
+  GanchoArquivoPdf = [&](QWidget*, const std::string&) { return pdf; };
   salvar->trigger();
   GanchoArquivoPdf = nullptr;
+  GanchoMensagens = nullptr;
+  // Said once written, with where.
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].texto, "Relatório salvo em " + pdf + ".pdf");
   const std::string texto = TextoPdf(pdf + ".pdf");
   EXPECT_NE(texto.find("EMPENHO SEM CREDOR 80"), std::string::npos);
+  // The PDF's title is the report's name, not an internal one.
+  const std::string info = pdf + ".info";
+  if (std::system(("pdfinfo '" + pdf + ".pdf' > '" + info + "' 2>/dev/null").c_str()) == 0) {
+    const std::string dados = LeArquivo(info);
+    EXPECT_NE(dados.find("Log de Erros"), std::string::npos) << dados;
+    EXPECT_EQ(dados.find("RelLogErros"), std::string::npos) << dados;
+  }
   previa->close();
 }
 
@@ -254,12 +277,13 @@ TEST_F(RelatorioLogTest, LogVazioMostraADataDaGeracaoENenhumaOcorrencia) {
   EXPECT_NE(t.find("DATA/HORA DA GERAÇÃO: 15/03/2012 10:20:30"), std::string::npos) << t;
   EXPECT_EQ(Conta(t, "Nenhuma ocorrência"), 1u);
   EXPECT_EQ(Conta(t, "Arquivo: "), 0u);
-  // A log with entries shows theirs, not the run's date, and no such line.
+  // A log with entries shows the run's date too (its entries' own times vary along the run),
+  // and no such line.
   RelLogErros comEntradas({E("IDE", "1", "CNPJ")}, {"PREFEITURA", "PRAÇA 1", "1"});
   comEntradas.DefineDataGeracao("01/01/2000", "00:00:00");
   ASSERT_EQ(comEntradas.SalvaPdf(pdf), 1);
   const std::string t2 = TextoPdf(pdf);
-  EXPECT_NE(t2.find("DATA/HORA DA GERAÇÃO: 15/03/2012 10:20:30"), std::string::npos);
+  EXPECT_NE(t2.find("DATA/HORA DA GERAÇÃO: 01/01/2000 00:00:00"), std::string::npos);
   EXPECT_EQ(Conta(t2, "Nenhuma ocorrência"), 0u);
 }
 

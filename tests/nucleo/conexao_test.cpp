@@ -168,6 +168,45 @@ TEST(ConexaoAcentosTest, PastaAcentuadaModoLocal) {
   }
 }
 
+// Why an attach was refused is told by Firebird's codes, whatever language the system speaks;
+// its text is kept as the system wrote it (UTF-8), never converted a second time.
+TEST(ConexaoMotivoTest, MotivoPelosCodigosDoFirebird) {
+  const std::string pasta = PastaTemporaria("Conexão motivo");
+  fs::create_directories(pasta + "sub");
+  GravaArquivo(pasta + "lixo.fdb", std::string(8192, 'x'));
+  struct Caso {
+    const char* nome;
+    std::string banco;
+    const char* motivo;
+  } casos[] = {
+      {"não existe", pasta + "não_há/TAVO.FDB", "o arquivo da base de dados não foi encontrado"},
+      {"não é uma base", pasta + "lixo.fdb", "o arquivo não é uma base de dados desta versão do Firebird"},
+      {"pasta", pasta + "sub", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Conexao con;
+    try {
+      con.Abre(ParametrosLocais(c.banco));
+      ADD_FAILURE() << "abriu";
+    } catch (const ErroBanco& e) {
+      EXPECT_FALSE(e.Codigos().empty());
+      if (*c.motivo) EXPECT_EQ(MotivoFalhaConexao(e), c.motivo) << e.what();
+      // The path with its accents reads as it was given: valid UTF-8, no "Ã".
+      EXPECT_TRUE(Utf8Valido(e.what())) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("Ã"), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(pasta);
+
+  // The conversion itself: UTF-8 kept, Windows-1252 converted, ASCII as it is.
+  EXPECT_EQ(TextoDoSistemaOuCp1252("diretório"), "diretório");
+  EXPECT_EQ(TextoDoSistemaOuCp1252("diret\xF3rio"), "diretório");
+  EXPECT_EQ(TextoDoSistemaOuCp1252("I/O error"), "I/O error");
+  // A reason the program does not know: none, Firebird's text stands alone.
+  EXPECT_EQ(MotivoFalhaConexao(ErroBanco("qualquer coisa")), "");
+}
+
 // The same in server mode (the test server started by scripts/test.sh; skipped without it):
 // the path travels to the server in UTF-8, and the data folder seen from this machine holds
 // the error log.

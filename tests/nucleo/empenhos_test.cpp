@@ -106,7 +106,8 @@ TEST_F(EmpenhosTest, EntidadeSemAutorizadorRegistraNomeECpfDeCadaEmpenho) {
   // No annulment in the month: an empty file.
   EXPECT_EQ(Arquivo("ANL.CSV"), "");
   EXPECT_EQ(Status("ANL.CSV").imagem, ImagemStatus::SemRegistros);
-  EXPECT_EQ(Status("ANL.CSV").linhas, "1");
+  EXPECT_EQ(Status("ANL.CSV").linhas, "0");
+  EXPECT_EQ(Status("ANL.CSV").tamanho, "0 bytes");
 }
 
 // A negative amount keeps its digits without the sign and a missing one is written as zero,

@@ -107,7 +107,9 @@ TEST_F(ExecucaoTest, MensalCompletoGeraIdeOrgaoEZip) {
   EXPECT_EQ(ui_.linhas[1].arquivo, "ORGAO.CSV");
   EXPECT_EQ(ui_.linhas[0].descricao, "IDENTIFICAÇÃO DO MUNICÍPIO");
   EXPECT_EQ(ui_.linhas[0].status.linhas, "1");
-  EXPECT_EQ(ui_.linhas[0].status.tamanho, "0 Kb");
+  // A file below 1 Kb shows its bytes.
+  EXPECT_EQ(ui_.linhas[0].status.tamanho,
+            std::to_string(("01338;12345678000190;02;02;2012;03;" + Hoje8() + "\r\n").size()) + " bytes");
   EXPECT_EQ(ui_.linhas[0].status.imagem, ImagemStatus::Sucesso);
   EXPECT_EQ(ui_.linhas[1].status.linhas, "5");
   EXPECT_EQ(ui_.linhas[1].status.data, FormataData(DataHora::Agora()));
@@ -596,7 +598,8 @@ TEST_F(ExecucaoTest, CaminhoLongoTambemEApagadoDepoisDeCompactar) {
 
 TEST(EscritorTest, TamanhoEmKbArredondaMetadeParaPar) {
   const std::pair<long long, const char*> casos[] = {
-      {0, "0 Kb"}, {511, "0 Kb"}, {512, "0 Kb"}, {513, "1 Kb"}, {1024, "1 Kb"}, {1536, "2 Kb"}, {2560, "2 Kb"}, {3584, "4 Kb"}};
+      {0, "0 bytes"}, {1, "1 byte"}, {82, "82 bytes"}, {1023, "1023 bytes"}, {1024, "1 Kb"},
+      {1535, "1 Kb"}, {1536, "2 Kb"}, {2560, "2 Kb"}, {3584, "4 Kb"}};
   for (const auto& [bytes, esperado] : casos) EXPECT_EQ(GeraTxt::TamanhoKb(bytes), esperado) << bytes;
 }
 

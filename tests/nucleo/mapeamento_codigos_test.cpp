@@ -126,6 +126,10 @@ TEST_F(MapeamentoCodigos, PesquisaPorPrefixoSemLerOTextoComoPadrao) {
       {"ESPECIFICACAO", "%", {"1.3.2.5"}},
       {"ESPECIFICACAO", "_", {}},
       {"CODIGO", "1.2", {}},
+      // A code is compared digits with digits, its dots typed or not.
+      {"CODIGO", "1112", {"1.1.1.2", "1.1.1.2.04.31"}},
+      {"CODIGO", "11120431", {"1.1.1.2.04.31"}},
+      {"CODIGO", "1.11", {"1.1.1.2", "1.1.1.2.04.31"}},
       {"CODIGO", "  ", {"1.1", "1.1.1.2", "1.1.1.2.04.31", "1.3.2.5", "2.1"}},
   };
   for (const auto& c : casos) {

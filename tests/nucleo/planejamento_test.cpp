@@ -161,7 +161,7 @@ TEST_F(PlanejamentoTest, OrgaoListaTodasAsEntidadesEAsFaltas) {
   banco_->Executa("DELETE FROM TABEMPRESA;");
   Gera([](GeraTxt& g) { g.IPorgao(g.empresa); });
   EXPECT_EQ(Csv("ORGAO.CSV"), "");
-  EXPECT_EQ(ui_.linhas.back().status.linhas, "1");
+  EXPECT_EQ(ui_.linhas.back().status.linhas, "0");
   EXPECT_EQ(ui_.linhas.back().status.imagem, ImagemStatus::SemRegistros);
 }
 

@@ -83,8 +83,8 @@ TEST_F(Mapeamentos, UnidadesListadasSemPoderComNove) {
 }
 
 TEST(UnidadeOrcamentaria, TeclasEIdentificadores) {
-  for (char c : std::string("012349\b")) EXPECT_TRUE(RegrasUnidadeOrcamentaria::TeclaAceita(c)) << int(c);
-  for (char c : std::string("5678a\r -.")) EXPECT_FALSE(RegrasUnidadeOrcamentaria::TeclaAceita(c)) << int(c);
+  for (char c : std::string("012349\b\r")) EXPECT_TRUE(RegrasUnidadeOrcamentaria::TeclaAceita(c)) << int(c);
+  for (char c : std::string("5678a -.")) EXPECT_FALSE(RegrasUnidadeOrcamentaria::TeclaAceita(c)) << int(c);
 
   const std::string aviso = "Selecione o nº correspondente da lista acima.";
   struct Caso {
@@ -99,6 +99,8 @@ TEST(UnidadeOrcamentaria, TeclasEIdentificadores) {
     ValorConferido v = RegrasUnidadeOrcamentaria::ConfereCODAUDESP(c.texto);
     EXPECT_EQ(v.valor, c.valor) << c.texto;
     EXPECT_EQ(v.mensagem, c.mensagem) << c.texto;
+    // What is warned about is refused: never stored, as a letter never is.
+    EXPECT_EQ(v.recusado, !c.mensagem.empty()) << c.texto;
   }
 }
 
@@ -214,13 +216,14 @@ TEST(FonteRecursos, TeclasECodigos) {
     std::string mensagem;
   } casos[] = {
       {"345", "345", ""}, {"100", "100", ""}, {"", "", ""},
-      {"3", "", primeiro}, {"9", "", primeiro}, {"3456", "", primeiro},
-      {"12", "", tres}, {"1234", "", tres}, {"2", "", tres},
+      {"3", "3", primeiro}, {"9", "9", primeiro}, {"3456", "3456", primeiro},
+      {"12", "12", tres}, {"1234", "1234", tres}, {"2", "2", tres},
   };
   for (const auto& c : casos) {
     ValorConferido v = RegrasFonteRecursos::ConfereFONCODIGOTCE(c.texto);
     EXPECT_EQ(v.valor, c.valor) << c.texto;
     EXPECT_EQ(v.mensagem, c.mensagem) << c.texto;
+    EXPECT_EQ(v.recusado, !c.mensagem.empty()) << c.texto;
   }
 }
 
