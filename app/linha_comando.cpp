@@ -1,5 +1,6 @@
 #include "app/linha_comando.h"
 
+#include "app/comparar.h"
 #include "app/conferir.h"
 
 #include <unistd.h>
@@ -57,6 +58,7 @@ const char* const kUso =
     "                    [--mes MM] [--lrf 1|2] --pasta PASTA [--ini ARQUIVO]\n"
     "                    [--resumo ARQUIVO.json]\n"
     "     gerador-csv ok --conferir ARQUIVO.ZIP|PASTA [--resumo ARQUIVO.json]\n"
+    "     gerador-csv ok --comparar ANTERIOR.ZIP NOVO.ZIP [--resumo ARQUIVO.json]\n"
     "     gerador-csv --version                    mostra a versão do programa\n";
 
 const char* const kAjuda =
@@ -82,6 +84,8 @@ const char* const kAjuda =
     "\n"
     "  --conferir ARQUIVO.ZIP|PASTA  confere arquivos já gerados contra o leiaute do\n"
     "                      SICOM, sem a base de dados (gerador-csv ok --conferir --help)\n"
+    "  --comparar ANTERIOR.ZIP NOVO.ZIP  o que mudou de um arquivo para outro\n"
+    "                      (gerador-csv ok --comparar --help)\n"
     "  --version           mostra a versão do programa\n"
     "\n"
     "Cada par entidade × mês é uma geração completa, com seu arquivo ZIP e, ao lado dele,\n"
@@ -722,6 +726,7 @@ int ExecutaLinhaComando(int argc, char** argv) {
   // or written through the locale.
   std::setlocale(LC_CTYPE, "");
   if (QuerConferencia(argc, argv)) return ExecutaConferencia(argc, argv);
+  if (QuerComparacao(argc, argv)) return ExecutaComparacao(argc, argv);
   Entradas en;
   const int entrada = LeEntradas(argc, argv, en);
   if (entrada >= 0) return entrada;
