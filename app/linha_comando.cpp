@@ -2,6 +2,7 @@
 
 #include "app/comparar.h"
 #include "app/conferir.h"
+#include "app/historico_cli.h"
 
 #include <unistd.h>
 
@@ -59,6 +60,7 @@ const char* const kUso =
     "                    [--resumo ARQUIVO.json]\n"
     "     gerador-csv ok --conferir ARQUIVO.ZIP|PASTA [--resumo ARQUIVO.json]\n"
     "     gerador-csv ok --comparar ANTERIOR.ZIP NOVO.ZIP [--resumo ARQUIVO.json]\n"
+    "     gerador-csv ok --historico PASTA | --marcar-enviado ARQUIVO.ZIP [--recibo N]\n"
     "     gerador-csv --version                    mostra a versão do programa\n";
 
 const char* const kAjuda =
@@ -86,6 +88,9 @@ const char* const kAjuda =
     "                      SICOM, sem a base de dados (gerador-csv ok --conferir --help)\n"
     "  --comparar ANTERIOR.ZIP NOVO.ZIP  o que mudou de um arquivo para outro\n"
     "                      (gerador-csv ok --comparar --help)\n"
+    "  --historico PASTA   as gerações e os envios da pasta, por entidade e mês;\n"
+    "  --marcar-enviado ARQUIVO.ZIP [--recibo N]  registra o envio ao Tribunal\n"
+    "                      (gerador-csv ok --historico --help)\n"
     "  --version           mostra a versão do programa\n"
     "\n"
     "Cada par entidade × mês é uma geração completa, com seu arquivo ZIP e, ao lado dele,\n"
@@ -727,6 +732,7 @@ int ExecutaLinhaComando(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   if (QuerConferencia(argc, argv)) return ExecutaConferencia(argc, argv);
   if (QuerComparacao(argc, argv)) return ExecutaComparacao(argc, argv);
+  if (QuerHistorico(argc, argv)) return ExecutaHistorico(argc, argv);
   Entradas en;
   const int entrada = LeEntradas(argc, argv, en);
   if (entrada >= 0) return entrada;

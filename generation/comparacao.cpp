@@ -3,8 +3,6 @@
 // removed.
 #include "generation/comparacao.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -17,6 +15,7 @@
 
 #include "data/texto.h"
 #include "generation/layout/chaves.h"
+#include "generation/leitura_zip.h"
 #include "generation/layout/layout.h"
 
 namespace gerador {
@@ -180,67 +179,6 @@ class Nomeador {
 };
 
 // ---------------------------------------------------------------- reading the archives
-
-class Zip {
- public:
-  explicit Zip(const std::string& caminho) {
-    int codigo = 0;
-    z_ = zip_open(caminho.c_str(), ZIP_RDONLY, &codigo);
-    if (z_ == nullptr) {
-      zip_error_t e;
-      zip_error_init_with_code(&e, codigo);
-      erro_ = zip_error_strerror(&e);
-      zip_error_fini(&e);
-    }
-  }
-  ~Zip() {
-    if (z_) zip_discard(z_);
-  }
-  Zip(const Zip&) = delete;
-  Zip& operator=(const Zip&) = delete;
-  const std::string& Erro() const { return erro_; }
-
-  // Entry names as compared (the file name, upper case) and their index; the first of a name
-  // counts.
-  std::vector<std::pair<std::string, zip_uint64_t>> Entradas() const {
-    std::vector<std::pair<std::string, zip_uint64_t>> r;
-    const zip_int64_t n = zip_get_num_entries(z_, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-      const char* nome = zip_get_name(z_, static_cast<zip_uint64_t>(i), 0);
-      if (nome == nullptr) continue;
-      std::string base = MaiusculasAscii(fs::path(nome).filename().string());
-      if (base.empty()) continue;  // a folder entry
-      if (std::none_of(r.begin(), r.end(), [&](const auto& e) { return e.first == base; }))
-        r.emplace_back(std::move(base), static_cast<zip_uint64_t>(i));
-    }
-    return r;
-  }
-
-  unsigned long long Tamanho(zip_uint64_t i) const {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    return zip_stat_index(z_, i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-  }
-
-  // Calls `bloco(bytes)` with the entry's bytes in blocks; throws with libzip's reason.
-  template <class F>
-  void Le(zip_uint64_t i, F&& bloco) const {
-    zip_file_t* f = zip_fopen_index(z_, i, 0);
-    if (f == nullptr) throw std::runtime_error(zip_strerror(z_));
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> fecha(f, zip_fclose);
-    std::string buf(1 << 20, '\0');
-    while (true) {
-      const zip_int64_t n = zip_fread(f, buf.data(), buf.size());
-      if (n < 0) throw std::runtime_error(zip_file_strerror(f));
-      if (n == 0) return;
-      bloco(std::string_view(buf.data(), static_cast<size_t>(n)));
-    }
-  }
-
- private:
-  zip_t* z_ = nullptr;
-  std::string erro_;
-};
 
 // Splits blocks into lines (without their CR LF) and calls `linha(bytes)` for each.
 template <class F>
@@ -474,7 +412,7 @@ ResultadoComparacao ComparaArquivos(const std::string& antigo, const std::string
       return r;
     }
   }
-  Zip za(antigo), zn(novo);
+  LeituraZip za(antigo), zn(novo);
   for (const auto* z : {&za, &zn})
     if (!z->Erro().empty()) {
       r.erro = "O arquivo " + (z == &za ? antigo : novo) + " não pôde ser lido: " + z->Erro();
