@@ -64,6 +64,7 @@ ResumoHistorico LeResumoHistorico(const std::string& pasta) {
       a.situacao = S(o, "situacao");
       if (o.value("compactado").toBool()) {
         a.gerado = S(o, "quando");
+        a.linhaGerado = r.registros;
         a.shaGerado = S(o, "sha256");
         a.conteudoGerado = S(o, "sha256_conteudo");
         a.copiaGerada = S(o, "copia");
@@ -71,6 +72,7 @@ ResumoHistorico LeResumoHistorico(const std::string& pasta) {
       }
     } else if (evento == "enviado") {
       a.enviado = S(o, "quando");
+      a.linhaEnviado = r.registros;
       a.recibo = S(o, "recibo");
       a.shaEnviado = S(o, "sha256");
       a.conteudoEnviado = S(o, "sha256_conteudo");

@@ -14,13 +14,14 @@ struct ArquivoNoHistorico {
   std::string ultimaExecucao, situacao;  // when the last run ended (UTC, ISO 8601), its outcome
   // The last archive put in place: when, its fingerprint, its copy, its check.
   std::string gerado, shaGerado, conteudoGerado, copiaGerada;
+  long long linhaGerado = 0, linhaEnviado = 0;  // their lines in the history (its order)
   bool conferidoLimpo = false;
   // The last sent mark: when, the receipt, the fingerprint of the archive sent and its copy.
   std::string enviado, recibo, shaEnviado, conteudoEnviado, copiaEnviada;
   // The last archive generated after the mark holds other content than the one sent (its
   // entries' bytes: the archive's own bytes change with every packing).
   bool AlteradoDepoisDoEnvio() const {
-    return !enviado.empty() && !gerado.empty() && gerado >= enviado &&
+    return !enviado.empty() && !gerado.empty() && linhaGerado > linhaEnviado &&
            (conteudoGerado.empty() || conteudoEnviado.empty() ? shaGerado != shaEnviado : conteudoGerado != conteudoEnviado);
   }
 };

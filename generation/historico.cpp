@@ -280,6 +280,14 @@ std::string RegistroDaExecucao(GeraTxt& g, ResultadoExecucao r, const std::strin
   o.Texto("situacao", situacao).Numero("codigo_saida", codigo);
   if (r == ResultadoExecucao::Erro) o.Texto("erro", g.ErroExecucao());
   std::string nome = g.NomeArquivoZip();
+  if (nome.empty()) {
+    // A run that ended before it named its archive: the name its inputs give.
+    try {
+      nome = g.NomeArquivoPrevisto();
+    } catch (const std::exception&) {
+      // The database that ended the run may not answer: the record goes without the name.
+    }
+  }
   if (!nome.empty() && MaiusculasAscii(nome).find(".ZIP") == std::string::npos) nome += ".ZIP";
   o.Texto("arquivo", compactada ? fs::path(g.ArquivoCompactado()).filename().string() : nome);
   o.Logico("compactado", compactada);
