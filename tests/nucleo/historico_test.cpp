@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -178,6 +179,147 @@ TEST_F(HistoricoDemoTest, GeracoesEnvioMudancaECancelamento) {
   // February's archive of the chamber, generated before, is still the last one.
   EXPECT_TRUE(Tem(s.texto, "AM_01342_01_02_2012.ZIP  entidade 2, mês 02\n  Última geração:  ")) << s.texto;
   EXPECT_TRUE(Tem(s.texto, ", cancelada (2 gerações)\n  Último arquivo:  ")) << s.texto;
+}
+
+// ---------------------------------------------------------------- appends that race and die
+
+class HistoricoConcorrenciaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = PastaTemporaria("gerador-hist-conc");
+    const std::string fontes = PastaTemporaria("gerador-hist-fontes");
+    GravaArquivo(fontes + "IDE.CSV", "01338;12345678000190;02;02;2012;03;13032012\r\n");
+    GravaArquivo(fontes + "EMP.CSV", "10;1\r\n11;2\r\n");
+    fs::rename(Zipar(fontes, "X.ZIP").arquivo, pasta_ + "AM_01338_02_03_2012.ZIP");
+    fs::remove_all(fontes);
+    arquivo_ = pasta_ + "AM_01338_02_03_2012.ZIP";
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+
+  // Every line of the history is a whole record of the kind appended.
+  void ConfereLinhas(const std::vector<std::string>& linhas, const char* comeco) {
+    for (const auto& l : linhas) {
+      EXPECT_EQ(l.rfind(comeco, 0), 0u) << "registro partido: " << l;
+      EXPECT_EQ(l.back(), '}') << "registro partido: " << l;
+    }
+  }
+  std::string pasta_, arquivo_;
+};
+
+TEST_F(HistoricoConcorrenciaTest, DoisProcessosAoMesmoTempo) {
+  // Two colleagues marking archives of one folder at once: each waits for the folder's lock.
+  constexpr int kPorProcesso = 25;
+  std::vector<pid_t> filhos;
+  for (int p = 0; p < 2; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int falhas = 0;
+      for (int i = 0; i < kPorProcesso; ++i)
+        falhas += !MarcaEnviado(arquivo_, "p" + std::to_string(p) + "-" + std::to_string(i)).empty();
+      _exit(falhas == 0 ? 0 : 1);
+    }
+    filhos.push_back(pid);
+  }
+  for (pid_t pid : filhos) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  }
+  auto linhas = LinhasDoHistorico(pasta_);
+  ASSERT_EQ(linhas.size(), 2u * kPorProcesso);
+  ConfereLinhas(linhas, "{\"evento\":\"enviado\"");
+  std::set<std::string> recibos;
+  for (const auto& l : linhas) recibos.insert(l.substr(l.find("\"recibo\":")));
+  EXPECT_EQ(recibos.size(), 2u * kPorProcesso);
+
+  // And long records appended by two processes with no lock at all: O_APPEND and one write
+  // each keep them whole.
+  fs::remove(CaminhoHistorico(pasta_));
+  const std::string recheio(6000, 'x');
+  filhos.clear();
+  for (int p = 0; p < 2; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int i = 0; i < 300; ++i)
+        AcrescentaHistorico(pasta_, "{\"p\":" + std::to_string(p) + ",\"i\":" + std::to_string(i) + ",\"x\":\"" + recheio + "\"}");
+      _exit(0);
+    }
+    filhos.push_back(pid);
+  }
+  for (pid_t pid : filhos) waitpid(pid, nullptr, 0);
+  // Without the lock a writer may see another's line still arriving and start its own on a
+  // new line: an empty line, which readers skip.
+  linhas = LinhasDoHistorico(pasta_);
+  std::erase(linhas, std::string());
+  ASSERT_EQ(linhas.size(), 600u);
+  ConfereLinhas(linhas, "{\"p\":");
+  for (const auto& l : linhas) EXPECT_EQ(l.size(), l.find("\"x\"") + 5 + recheio.size() + 2);
+}
+
+TEST_F(HistoricoConcorrenciaTest, ProcessoMortoEmMomentosAleatorios) {
+  // A process marks archives one after another and is killed at random moments; what it
+  // was told recorded is in the history, and every line is whole.
+  std::mt19937 aleatorio(20120331);
+  std::set<std::string> confirmados;
+  for (int rodada = 0; rodada < 12; ++rodada) {
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(tubo[0]);
+      for (int i = 0;; ++i) {
+        const std::string recibo = std::to_string(rodada) + "-" + std::to_string(i);
+        const std::string aviso = recibo + ";";
+        if (MarcaEnviado(arquivo_, recibo).empty() && write(tubo[1], aviso.data(), aviso.size()) < 0) _exit(1);
+      }
+    }
+    close(tubo[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(aleatorio)));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::string lido;
+    char b[4096];
+    ssize_t n;
+    while ((n = read(tubo[0], b, sizeof b)) > 0) lido.append(b, static_cast<size_t>(n));
+    close(tubo[0]);
+    for (size_t i = 0, f; (f = lido.find(';', i)) != std::string::npos; i = f + 1) confirmados.insert(lido.substr(i, f - i));
+  }
+  EXPECT_FALSE(confirmados.empty());
+  const auto linhas = LinhasDoHistorico(pasta_);
+  ConfereLinhas(linhas, "{\"evento\":\"enviado\"");
+  std::set<std::string> gravados;
+  for (const auto& l : linhas) {
+    const size_t i = l.find("\"recibo\":\"") + 10;
+    gravados.insert(l.substr(i, l.find('"', i) - i));
+  }
+  for (const auto& r : confirmados) EXPECT_TRUE(gravados.count(r)) << "registro perdido: " << r;
+  EXPECT_EQ(gravados.size(), linhas.size());  // no record written twice
+  // The folder's lock of the killed process does not hold the folder.
+  EXPECT_EQ(MarcaEnviado(arquivo_, "depois", 1), "");
+}
+
+TEST_F(HistoricoConcorrenciaTest, UltimaLinhaPartidaEIgnorada) {
+  // A last line cut short (a crash of another writer): the next record starts a line of its
+  // own, and the reader counts the broken one apart.
+  ASSERT_EQ(MarcaEnviado(arquivo_, "1"), "");
+  {
+    std::ofstream f(CaminhoHistorico(pasta_), std::ios::binary | std::ios::app);
+    f << "{\"evento\":\"enviado\",\"quando\":\"2012-";
+  }
+  ASSERT_EQ(MarcaEnviado(arquivo_, "2"), "");
+  const auto linhas = LinhasDoHistorico(pasta_);
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_TRUE(Tem(linhas[2], "\"recibo\":\"2\"")) << linhas[2];
+  const SaidaPrograma s = RodaPrograma("ok --historico " + pasta_);
+  EXPECT_EQ(s.codigo, 0) << s.texto;
+  EXPECT_TRUE(Tem(s.texto, "(3 registros, 1 ilegíveis, ignorados)")) << s.texto;
+  EXPECT_TRUE(Tem(s.texto, ", recibo 2, SHA-256 ")) << s.texto;
+  EXPECT_EQ(RodaPrograma("ok --historico " + pasta_ + "nada").codigo, 1);
+  EXPECT_EQ(RodaPrograma("ok --marcar-enviado " + pasta_ + "nada.zip").codigo, 1);
+  EXPECT_EQ(RodaPrograma("ok --marcar-enviado " + arquivo_ + " --recibo").codigo, 1);
 }
 
 }  // namespace
