@@ -213,6 +213,14 @@ std::string GuardaCopia(const std::string& pasta, const std::string& arquivo, co
   struct stat st {};
   if (lstat(destino.c_str(), &st) == 0) return std::string(kPastaHistorico) + "/" + nome;  // this very archive, kept already
 
+  // Copies a killed writer left half made: every writer of historico/ holds the folder's
+  // lock, so none is being written now.
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(h, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.size() > 1 && n[0] == '.' && n.find(".ZIP.parcial.") != std::string::npos) fs::remove(e.path(), ec);
+  }
+
   const int origem = open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
   if (origem < 0) throw std::runtime_error(Motivo("Não foi possível ler " + arquivo, errno));
   const std::string temporario = CaminhoTemporario(destino);

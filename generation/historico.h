@@ -29,7 +29,8 @@ void AcrescentaHistorico(const std::string& pasta, std::string_view objeto);
 
 // Keeps a copy of `arquivo`, whose SHA-256 is `sha256`, in the folder's historico/ unless one
 // of that name is there already; returns its path relative to the folder
-// ("historico/AM_01338_02_03_2012.1f2e....ZIP"). Throws std::runtime_error.
+// ("historico/AM_01338_02_03_2012.1f2e....ZIP"); a copy a killed writer left half made is
+// removed. The caller holds the folder's lock. Throws std::runtime_error.
 std::string GuardaCopia(const std::string& pasta, const std::string& arquivo, const std::string& sha256);
 
 // The history's record of the run `g` just ended with `r` (one JSON object): when, user and

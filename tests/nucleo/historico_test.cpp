@@ -297,8 +297,15 @@ TEST_F(HistoricoConcorrenciaTest, ProcessoMortoEmMomentosAleatorios) {
   }
   for (const auto& r : confirmados) EXPECT_TRUE(gravados.count(r)) << "registro perdido: " << r;
   EXPECT_EQ(gravados.size(), linhas.size());  // no record written twice
-  // The folder's lock of the killed process does not hold the folder.
+  // The folder's lock of the killed process does not hold the folder, and a copy it left half
+  // made goes with the next one.
+  GravaArquivo(pasta_ + "historico/.AM_01338_02_03_2012.0000000000000000.ZIP.parcial.99999", "meio");
+  fs::remove(pasta_ + "historico/AM_01338_02_03_2012." + Sha256DoArquivo(arquivo_).substr(0, 16) + ".ZIP");
   EXPECT_EQ(MarcaEnviado(arquivo_, "depois", 1), "");
+  for (const auto& e : fs::directory_iterator(pasta_ + "historico"))
+    EXPECT_EQ(e.path().filename().string().find(".parcial"), std::string::npos) << e.path();
+  EXPECT_EQ(LeArquivo(pasta_ + "historico/AM_01338_02_03_2012." + Sha256DoArquivo(arquivo_).substr(0, 16) + ".ZIP"),
+            LeArquivo(arquivo_));
 }
 
 TEST_F(HistoricoConcorrenciaTest, UltimaLinhaPartidaEIgnorada) {
