@@ -3,11 +3,15 @@
 // a message when both hold the same content.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTableWidget>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/comparar_janela.h"
+#include "app/historico_janela.h"
 #include "app/relatorio_log.h"
 #include "generation/historico.h"
 #include "generation/zipar.h"
@@ -85,6 +89,49 @@ TEST_F(CompararJanelaTest, ComOEnviadoEComOutroAnterior) {
   ComparaComEnviadoNaJanela(nullptr, outra + "AM_01338_02_03_2012.ZIP");
   ASSERT_EQ(relatorios_.size(), 2u);
   EXPECT_EQ(relatorios_[1][0].descricao, "[alterado] empenho 10: 301;02032012; campo 14: \"245075\" -> \"100000\"");
+}
+
+// The year at a glance: a row per archive of the folder's history; the sent mark from the
+// window, and the comparison of the selected row.
+TEST_F(CompararJanelaTest, JanelaDoAno) {
+  GravaMarco(arquivo_, "235075");
+  AcrescentaHistorico(pasta_,
+                      "{\"evento\":\"geracao\",\"quando\":\"2012-04-02T10:00:00Z\",\"entidade\":1,\"documento\":1,"
+                      "\"mes\":\"03\",\"situacao\":\"concluída\",\"arquivo\":\"AM_01338_02_03_2012.ZIP\","
+                      "\"compactado\":true,\"sha256\":\"ab\",\"sha256_conteudo\":\"cd\",\"conferido_limpo\":true}");
+  AcrescentaHistorico(pasta_,
+                      "{\"evento\":\"geracao\",\"quando\":\"2012-04-02T10:05:00Z\",\"entidade\":1,\"documento\":1,"
+                      "\"mes\":\"02\",\"situacao\":\"cancelada\",\"arquivo\":\"AM_01338_02_02_2012.ZIP\","
+                      "\"compactado\":false}");
+  TFRM_HISTORICO janela(pasta_);
+  ASSERT_EQ(janela.grade->rowCount(), 2);
+  auto celula = [&](int l, int c) { return janela.grade->item(l, c)->text().toStdString(); };
+  EXPECT_EQ(celula(0, 0), "AM_01338_02_02_2012.ZIP");  // by month
+  EXPECT_EQ(celula(0, 4), "cancelada");
+  EXPECT_EQ(celula(0, 5), "");
+  EXPECT_EQ(celula(1, 0), "AM_01338_02_03_2012.ZIP");
+  EXPECT_EQ(celula(1, 3), "02/04/2012 10:00:00 UTC");
+  EXPECT_EQ(celula(1, 5), "limpa");
+  EXPECT_EQ(celula(1, 6), "não");
+
+  GanchoRecibo = [](QWidget*) { return std::string("2012-0099"); };
+  janela.grade->selectRow(1);
+  janela.BtnEnviado->click();
+  GanchoRecibo = nullptr;
+  EXPECT_EQ(celula(1, 7), "2012-0099");
+  EXPECT_EQ(celula(1, 8), "não");
+  // Generated again after the mark, with another content: changed after it was sent.
+  GravaMarco(arquivo_, "999999");
+  AcrescentaHistorico(pasta_,
+                      "{\"evento\":\"geracao\",\"quando\":\"2012-04-03T10:00:00Z\",\"entidade\":1,\"documento\":1,"
+                      "\"mes\":\"03\",\"situacao\":\"concluída\",\"arquivo\":\"AM_01338_02_03_2012.ZIP\","
+                      "\"compactado\":true,\"sha256\":\"ef\",\"sha256_conteudo\":\"01\",\"conferido_limpo\":true}");
+  janela.Atualiza();
+  EXPECT_EQ(celula(1, 8), "sim");
+  janela.grade->selectRow(1);
+  janela.BtnComparar->click();
+  ASSERT_EQ(relatorios_.size(), 1u);
+  EXPECT_EQ(relatorios_[0][0].descricao, "[alterado] empenho 10: 301;02032012; campo 14: \"235075\" -> \"999999\"");
 }
 
 }  // namespace
