@@ -1,6 +1,8 @@
 #include "app/linha_comando.h"
 
+#include "app/comparar.h"
 #include "app/conferir.h"
+#include "app/historico_cli.h"
 
 #include <unistd.h>
 
@@ -58,6 +60,8 @@ const char* const kUso =
     "                    [--mes MM] [--lrf 1|2] --pasta PASTA [--ini ARQUIVO]\n"
     "                    [--resumo ARQUIVO.json]\n"
     "     gerador-csv ok --conferir ARQUIVO.ZIP|PASTA [--resumo ARQUIVO.json]\n"
+    "     gerador-csv ok --comparar ANTERIOR.ZIP NOVO.ZIP [--resumo ARQUIVO.json]\n"
+    "     gerador-csv ok --historico PASTA | --marcar-enviado ARQUIVO.ZIP [--recibo N]\n"
     "     gerador-csv --version                    mostra a versão do programa\n";
 
 const char* const kAjuda =
@@ -83,6 +87,11 @@ const char* const kAjuda =
     "\n"
     "  --conferir ARQUIVO.ZIP|PASTA  confere arquivos já gerados contra o leiaute do\n"
     "                      SICOM, sem a base de dados (gerador-csv ok --conferir --help)\n"
+    "  --comparar ANTERIOR.ZIP NOVO.ZIP  o que mudou de um arquivo para outro\n"
+    "                      (gerador-csv ok --comparar --help)\n"
+    "  --historico PASTA   as gerações e os envios da pasta, por entidade e mês;\n"
+    "  --marcar-enviado ARQUIVO.ZIP [--recibo N]  registra o envio ao Tribunal\n"
+    "                      (gerador-csv ok --historico --help)\n"
     "  --version           mostra a versão do programa\n"
     "\n"
     "Cada par entidade × mês é uma geração completa, com seu arquivo ZIP e, ao lado dele,\n"
@@ -729,6 +738,8 @@ int ExecutaLinhaComando(int argc, char** argv) {
   // or written through the locale.
   std::setlocale(LC_CTYPE, "");
   if (QuerConferencia(argc, argv)) return ExecutaConferencia(argc, argv);
+  if (QuerComparacao(argc, argv)) return ExecutaComparacao(argc, argv);
+  if (QuerHistorico(argc, argv)) return ExecutaHistorico(argc, argv);
   Entradas en;
   const int entrada = LeEntradas(argc, argv, en);
   if (entrada >= 0) return entrada;

@@ -14,6 +14,7 @@
 #include "data/configuracao.h"
 #include "data/texto.h"
 #include "generation/conferencia.h"
+#include "generation/historico.h"
 #include "generation/funcoes.h"
 #include "generation/municipios.h"
 #include "generation/trava_pasta.h"
@@ -286,6 +287,8 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     if (resultado == ResultadoExecucao::Cancelada)
       ui_.Mensagem("Geração cancelada: nenhum arquivo foi compactado.", kAtencao, Icone::Informacao);
   }
+  // Every run that got past its checks leaves its record in the folder's history, under the lock.
+  if (executando) RegistraExecucao(*this, resultado);
   trava_.reset();
   if (executando) {
     if (resultado != ResultadoExecucao::Concluida) DM.Limpa_Filtros();

@@ -158,8 +158,14 @@ TEST_F(FimGeracaoTest, CancelarNoMeioNaoDeixaArquivoDaGeracao) {
     EXPECT_EQ(momentos_[0].caixa.texto, "Geração cancelada: nenhum arquivo foi compactado.");
     EXPECT_FALSE(HaFim());
     std::vector<std::string> nomes;
-    for (const auto& e : fs::directory_iterator(banco_.saida)) nomes.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(banco_.saida))
+      if (e.path().filename() != "historico") nomes.push_back(e.path().filename().string());
     EXPECT_EQ(nomes, std::vector<std::string>{"LEIA-ME.TXT"});
+    // The cancel is in the folder's history, and no archive was kept there.
+    EXPECT_NE(LeArquivo(banco_.saida + "historico/historico.jsonl").find("\"situacao\":\"cancelada\""), std::string::npos);
+    std::vector<std::string> historico;
+    for (const auto& e : fs::directory_iterator(banco_.saida + "historico")) historico.push_back(e.path().filename().string());
+    EXPECT_EQ(historico, std::vector<std::string>{"historico.jsonl"});
     EXPECT_FALSE(fs::exists(Errolog()));
     EXPECT_EQ(g->p1->value(), 0);
     EXPECT_EQ(g->lstArqs->topLevelItemCount(), 0);

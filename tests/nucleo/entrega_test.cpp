@@ -33,6 +33,7 @@
 #include "generation/zipar.h"
 #include "tests/execucao_fixture.h"
 #include "tests/programa.h"
+#include "tests/pasta_saida.h"
 
 namespace gerador::teste {
 namespace {
@@ -291,7 +292,7 @@ TEST_F(EntregaTest, DiscoCheioEmCadaPassoDoFim) {
     if (c.soltos) {
       for (const auto& nome : NomesMensais()) EXPECT_TRUE(fs::exists(pasta + nome)) << nome;
     } else if (!c.compactado) {
-      EXPECT_TRUE(fs::is_empty(pasta));
+      EXPECT_TRUE(SoHistorico(pasta));
     }
     if (c.resultado != ResultadoExecucao::Concluida) {
       EXPECT_EQ(textos.find("Fim da Geração"), std::string::npos) << textos;

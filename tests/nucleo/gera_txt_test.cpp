@@ -15,6 +15,7 @@
 #include "generation/municipios.h"
 #include "generation/zipar.h"
 #include "tests/fixture.h"
+#include "tests/pasta_saida.h"
 #include "tests/gravador.h"
 
 namespace gerador::teste {
@@ -283,7 +284,7 @@ TEST_F(ExecucaoTest, CancelarNoMeioNaoEmpacotaNemGravaOLog) {
   EXPECT_TRUE(ui_.linhas.empty());
   EXPECT_FALSE(fs::exists(Zip("AM_01338_02_03_2012.ZIP")));
   // The finished files and the half-written one are an incomplete set: they go.
-  EXPECT_TRUE(fs::is_empty(banco_.saida));
+  EXPECT_TRUE(SoHistorico(banco_.saida));
   EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
   ASSERT_EQ(ui_.mensagens.size(), 1u);
   EXPECT_EQ(ui_.mensagens[0].texto, kCancelada);
@@ -307,7 +308,7 @@ TEST_F(ExecucaoTest, CancelarNoUltimoArquivoDoPlanejamentoTambemCancela) {
       if (ui.Linha(ultimo) && !g.Cancelado()) g.BtnFecharClick();
     };
     EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Cancelada);
-    EXPECT_TRUE(fs::is_empty(banco_.saida));
+    EXPECT_TRUE(SoHistorico(banco_.saida));
     ASSERT_FALSE(ui.mensagens.empty());
     EXPECT_EQ(ui.mensagens.back().texto, kCancelada);
     for (const auto& m : ui.mensagens) EXPECT_EQ(m.texto.find("Fim da Geração"), std::string::npos);
@@ -436,7 +437,7 @@ TEST_F(ExecucaoTest, AnoDeTrabalhoInvalidoTerminaAntesDeGerar) {
     EXPECT_EQ(g.BtnOkClick(), ResultadoExecucao::Erro);
     EXPECT_EQ(g.ErroExecucao(), std::string("Ano de trabalho inválido na tabela CADCLI (campo MEXER): \"") + ano +
                                     "\". Informe o ano com quatro dígitos.");
-    EXPECT_TRUE(fs::is_empty(banco_.saida));
+    EXPECT_TRUE(SoHistorico(banco_.saida));
   }
   EXPECT_THROW(g_.PeriodoReferencia("20x2"), std::runtime_error);
   EXPECT_EQ(g_.PeriodoReferencia("2012"), std::make_pair(std::string("01/03/2012"), std::string("31/03/2012")));
@@ -526,7 +527,7 @@ TEST_F(ExecucaoTest, CancelarDuranteACompactacaoNaoDeixaArquivo) {
   ASSERT_EQ(ui_.mensagens.size(), 1u);
   EXPECT_EQ(ui_.mensagens[0].texto, kCancelada);
   // No archive, no temporary file, and none of the run's files.
-  EXPECT_TRUE(fs::is_empty(banco_.saida));
+  EXPECT_TRUE(SoHistorico(banco_.saida));
   EXPECT_EQ(LeArquivo(ErrologPath()), "anterior");
 }
 

@@ -25,6 +25,7 @@
 #include "db/demo.h"
 #include "generation/zipar.h"
 #include "tests/fixture.h"
+#include "tests/pasta_saida.h"
 #include "tests/programa.h"
 
 namespace gerador::teste {
@@ -529,7 +530,7 @@ TEST_F(LinhaComandoDemoTest, SinaisNoMeioDaGeracaoCancelam) {
     EXPECT_EQ(WEXITSTATUS(estado), 3) << LeArquivo(saidaErros);
     EXPECT_NE(LeArquivo(saidaErros).find("Geração cancelada."), std::string::npos) << LeArquivo(saidaErros);
     EXPECT_FALSE(fs::exists(saida_ + "/AM_01342_02_03_2012.ZIP"));
-    EXPECT_TRUE(fs::is_empty(saida_));  // the finished files went with the cancel
+    EXPECT_TRUE(SoHistorico(saida_));  // the finished files went with the cancel
     EXPECT_EQ(saida.find("Arquivo: "), std::string::npos);
     fs::remove_all(saida_);
     fs::create_directories(saida_);
