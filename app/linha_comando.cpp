@@ -482,6 +482,11 @@ int LeEntradas(int argc, char** argv, Entradas& en) {
     std::fprintf(stderr, "[Atenção] %s\n", erro.c_str());
     return 1;
   }
+  std::error_code ec;
+  if (!o.ini.empty() && std::filesystem::exists(o.ini, ec) && !std::filesystem::is_regular_file(o.ini, ec)) {
+    std::fprintf(stderr, "[Atenção] O arquivo de configuração %s não é um arquivo comum.\n", o.ini.c_str());
+    return 1;
+  }
   if (!o.ini.empty()) Configuracao::DefineArquivo(o.ini);
   if (!Configuracao::Existe()) {
     std::string onde = Configuracao::Arquivo();
@@ -492,15 +497,11 @@ int LeEntradas(int argc, char** argv, Entradas& en) {
     std::fprintf(stderr, "Arquivo de configuração não encontrado: %s\n", onde.c_str());
     return 2;
   }
-  // The settings file and the folder are what they say, and the summary overwrites nothing
+  // The folder is a folder, and the summary overwrites nothing
   // but an earlier summary.
   {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!o.ini.empty() && !fs::is_regular_file(o.ini, ec)) {
-      std::fprintf(stderr, "[Atenção] O arquivo de configuração %s não é um arquivo comum.\n", o.ini.c_str());
-      return 1;
-    }
     if (!o.pasta.empty() && fs::exists(o.pasta, ec) && !fs::is_directory(o.pasta, ec)) {
       std::fprintf(stderr, "[Atenção] %s não é uma pasta: informe em --pasta a pasta dos arquivos.\n", o.pasta.c_str());
       return 1;
