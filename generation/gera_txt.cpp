@@ -241,9 +241,6 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     std::vector<const DefGerador*> geradores;
     for (const auto& g : TabelaGeradores())
       if (g.tipo == rzradio_doc) geradores.push_back(&g);
-    geralTotal_ = static_cast<int>(geradores.size());
-    ui_.ProgressoGeral(0, geralTotal_);
-
     // Nothing is written over what this run did not write.
     const std::string ocupados = NomesOcupados(geradores);
     if (!ocupados.empty()) {
@@ -251,6 +248,8 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
       resultado = ResultadoExecucao::Recusada;
       geradores.clear();
     }
+    geralTotal_ = static_cast<int>(geradores.size());
+    ui_.ProgressoGeral(0, geralTotal_);
 
     for (size_t i = 0; i < geradores.size(); ++i) {
       try {
@@ -665,7 +664,9 @@ void GeraTxt::DesfazLogs() {
 }
 
 bool GeraTxt::RemoveSeNosso(const std::string& caminho) {
-  for (const ArquivoCriado& c : criados_) {
+  // The latest record of the name: a file written twice in a run was created anew.
+  for (auto it = criados_.rbegin(); it != criados_.rend(); ++it) {
+    const ArquivoCriado& c = *it;
     if (c.caminho != caminho) continue;
 #ifndef _WIN32
     struct stat st {};
@@ -710,7 +711,7 @@ void GeraTxt::Cria_Arquivo(const std::string& nome, const std::string& descricao
       throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": o nome foi ocupado por " +
                                (Ocupante(caminho, false).empty() ? std::string("outro arquivo") : Ocupante(caminho, false)) +
                                " durante a geração, que esta geração não substitui.");
-    throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + std::strerror(erro));
+    throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + MotivoGravacao(erro));
   }
   struct stat st {};
   fstat(fd, &st);
