@@ -629,7 +629,13 @@ void GeraTxt::GravaLogs(const std::string& copia) {
     l.temporario.clear();
     l.colocado = true;
   }
-  for (const LogGuardado& l : logs_) SincronizaPasta(fs::path(l.destino).parent_path().string());
+  for (const LogGuardado& l : logs_) {
+    try {
+      SincronizaPasta(fs::path(l.destino).parent_path().string());
+    } catch (const ErroCompactacao& e) {
+      throw falha(l.destino, e.what());
+    }
+  }
 }
 
 void GeraTxt::ConfirmaLogs() {
