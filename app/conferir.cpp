@@ -9,12 +9,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/sinais.h"
 #include "generation/conferencia.h"
 
 namespace gerador {
@@ -37,7 +39,10 @@ const char* const kAjudaConferir =
     "contabilidade: a dica de cada uma diz onde corrigi-la.\n"
     "\n"
     "Código de saída: 0 arquivos sem inconsistências, 5 com inconsistências, 1 entrada\n"
-    "recusada (arquivo ou pasta inexistente, arquivo que não pôde ser lido).\n";
+    "recusada (arquivo ou pasta inexistente, arquivo que não pôde ser lido), 3 conferência\n"
+    "cancelada (Ctrl-C ou o sinal SIGTERM).\n";
+
+const int kConferenciaCancelada = 3;
 
 const char* NomeTipo(TipoAchado t) {
   switch (t) {
@@ -151,6 +156,11 @@ int ExecutaConferencia(int argc, char** argv) {
     std::fprintf(stderr, "[Atenção] Informe o arquivo ZIP ou a pasta a conferir: --conferir ARQUIVO.ZIP|PASTA\n");
     return 1;
   }
+  const std::string recusaResumo = ConfereResumo(resumo);
+  if (!recusaResumo.empty()) {
+    std::fprintf(stderr, "[Atenção] %s\n", recusaResumo.c_str());
+    return 1;
+  }
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<std::string> arquivos;
@@ -167,11 +177,23 @@ int ExecutaConferencia(int argc, char** argv) {
     return 1;
   }
 
+  // Ctrl-C and SIGTERM stop the check between two blocks of an entry: nothing more is
+  // printed nor written.
+  std::atomic<bool> cancelado{false};
+  EscutaSinais escuta([&](int) { cancelado = true; });
   Conferencia conferencia;
+  conferencia.Cancelamento([&] { return cancelado.load(); });
   std::vector<ResultadoConferencia> resultados;
   int codigo = 0;
   for (const auto& a : arquivos) {
-    resultados.push_back(conferencia.Confere(a));
+    try {
+      if (cancelado) throw ConferenciaCancelada();
+      resultados.push_back(conferencia.Confere(a));
+    } catch (const ConferenciaCancelada&) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "Conferência cancelada: %s não foi conferido até o fim.\n", a.c_str());
+      return kConferenciaCancelada;
+    }
     const auto& r = resultados.back();
     Imprime(r);
     if (!r.erro.empty()) codigo = codigo == 5 ? 5 : 1;

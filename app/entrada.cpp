@@ -8,6 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <unistd.h>
+#endif
+
 #include "app/janelas.h"
 #include "app/linha_comando.h"
 #include "data/conexao.h"
@@ -38,10 +43,36 @@ void IgnoraLimiteDeTamanho() {
 #endif
 }
 
+#ifndef _WIN32
+// The embedded database engine keeps its lock and shared memory in files it maps: when the
+// system refuses to let such a file grow (a file-size limit, a full disk), touching the page
+// raises SIGBUS. Nothing can go on in that process: the program says why in its own words and
+// ends with the status of an error (2), instead of dying without a word.
+void AoErroDeBarramento(int) {
+  static const char texto[] =
+      "[Erro] O sistema recusou a gravação de um arquivo da base de dados (disco cheio ou limite de tamanho de "
+      "arquivo): o programa foi encerrado.\nNada foi compactado; arquivos desta geração que tenham ficado na pasta "
+      "estão incompletos e não devem ser enviados.\n";
+  ssize_t escrito = write(STDERR_FILENO, texto, sizeof texto - 1);
+  (void)escrito;
+  _exit(2);
+}
+#endif
+
+void EncerraNoErroDeBarramento() {
+#ifndef _WIN32
+  struct sigaction sa {};
+  sa.sa_handler = AoErroDeBarramento;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGBUS, &sa, nullptr);
+#endif
+}
+
 }  // namespace
 
 int ExecutaPrograma(int argc, char** argv) {
   IgnoraLimiteDeTamanho();
+  EncerraNoErroDeBarramento();
   if (argc < 2 || std::string(argv[1]) != "ok") {
     if (HaTela()) {
       QApplication app(argc, argv);

@@ -32,6 +32,8 @@
 #include "data/texto.h"
 #include "generation/gera_txt.h"
 #include "generation/municipios.h"
+#include "generation/trava_pasta.h"
+#include "generation/zipar.h"
 
 namespace gerador {
 
@@ -414,11 +416,81 @@ bool GravaResumo(const std::string& caminho, const std::vector<Execucao>& execuc
 
 }  // namespace
 
+namespace {
+
+// A summary given as a pipe or a device (/dev/stdout, a named pipe a script reads): written
+// into as it is, never replaced.
+bool Fluxo(const std::string& caminho) {
+  std::error_code ec;
+  const auto tipo = std::filesystem::status(caminho, ec).type();
+  return tipo == std::filesystem::file_type::fifo || tipo == std::filesystem::file_type::character ||
+         tipo == std::filesystem::file_type::socket;
+}
+
+}  // namespace
+
 bool GravaJson(const std::string& caminho, const QJsonObject& raiz) {
-  QFile f(QString::fromLocal8Bit(caminho.c_str()));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const QByteArray bytes = QJsonDocument(raiz).toJson(QJsonDocument::Indented);
-  return f.write(bytes) == bytes.size() && f.flush();
+  if (Fluxo(caminho)) {
+    QFile f(QString::fromLocal8Bit(caminho.c_str()));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+  }
+  // Whole or not at all: written under a name of its own, then renamed onto the summary.
+  const std::string temporario = CaminhoTemporario(caminho);
+  std::error_code ec;
+  if (std::filesystem::symlink_status(temporario, ec).type() == std::filesystem::file_type::regular)
+    std::filesystem::remove(temporario, ec);
+  try {
+    GravaExclusivo(temporario, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+  } catch (const ErroCompactacao&) {
+    return false;
+  }
+  std::filesystem::rename(temporario, caminho, ec);
+  if (ec) std::filesystem::remove(temporario, ec);
+  return !ec;
+}
+
+std::string ConfereResumo(const std::string& resumo) {
+  namespace fs = std::filesystem;
+  if (resumo.empty()) return {};
+  const auto recusa = [&](const std::string& motivo) {
+    return "O resumo " + resumo + " " + motivo + ": nada foi feito. Informe outro arquivo em --resumo.";
+  };
+  // Names that the program writes or reads: the run's files, the archives, the logs, the
+  // database, the settings.
+  const std::string nome = MaiusculasAscii(fs::path(resumo).filename().string());
+  for (const char* ext : {".CSV", ".ZIP", ".XML", ".FDB", ".INI"})
+    if (nome.size() >= std::strlen(ext) && nome.compare(nome.size() - std::strlen(ext), std::string::npos, ext) == 0)
+      return recusa("tem o nome de um arquivo que o programa grava ou lê (" + std::string(ext) + ")");
+  if (nome.empty() || nome == MaiusculasAscii(TravaPasta::kNome) || nome.find(".PARCIAL") != std::string::npos ||
+      nome.find(".ANTERIOR") != std::string::npos)
+    return recusa("tem o nome de um arquivo que o programa grava");
+  std::error_code ec;
+  const fs::path pai = fs::path(resumo).parent_path();
+  if (!fs::is_directory(pai.empty() ? fs::path(".") : pai, ec)) return recusa("está numa pasta que não existe");
+  const fs::file_status st = fs::symlink_status(resumo, ec);
+  if (!fs::exists(st)) {
+    // Not there yet: still never one of the program's own files under another name.
+    const fs::path canonico = fs::weakly_canonical(resumo, ec);
+    for (const std::string& proprio : {Configuracao::Arquivo(), CaminhoBanco(), Diretorio("D") + "ERROLOG.XML"})
+      if (!ec && !proprio.empty() && fs::weakly_canonical(proprio, ec) == canonico)
+        return recusa("é um arquivo do programa");
+    return {};
+  }
+  if (Fluxo(resumo)) return {};  // a pipe or a terminal: read as it is written, nothing to lose
+  if (fs::is_symlink(st)) return recusa("é um link simbólico");
+  if (!fs::is_regular_file(st)) return recusa("não é um arquivo comum");
+  for (const std::string& proprio : {Configuracao::Arquivo(), CaminhoBanco(), Diretorio("D") + "ERROLOG.XML"}) {
+    std::error_code e2;
+    if (!proprio.empty() && fs::equivalent(resumo, proprio, e2)) return recusa("é um arquivo do programa");
+  }
+  // An existing file is replaced only when it is an earlier summary.
+  QFile f(QString::fromLocal8Bit(resumo.c_str()));
+  if (f.size() > (16 << 20) || !f.open(QIODevice::ReadOnly)) return recusa("não é um resumo anterior deste programa");
+  const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+  if (!doc.isObject() || !doc.object().contains("codigo_saida"))
+    return recusa("já existe e não é um resumo anterior deste programa");
+  return {};
 }
 
 bool QuerLinhaComando(int argc, char** argv) {
@@ -456,6 +528,11 @@ int LeEntradas(int argc, char** argv, Entradas& en) {
     std::fprintf(stderr, "[Atenção] %s\n", erro.c_str());
     return 1;
   }
+  std::error_code ec;
+  if (!o.ini.empty() && std::filesystem::exists(o.ini, ec) && !std::filesystem::is_regular_file(o.ini, ec)) {
+    std::fprintf(stderr, "[Atenção] O arquivo de configuração %s não é um arquivo comum.\n", o.ini.c_str());
+    return 1;
+  }
   if (!o.ini.empty()) Configuracao::DefineArquivo(o.ini);
   if (!Configuracao::Existe()) {
     std::string onde = Configuracao::Arquivo();
@@ -465,6 +542,21 @@ int LeEntradas(int argc, char** argv, Entradas& en) {
     }
     std::fprintf(stderr, "Arquivo de configuração não encontrado: %s\n", onde.c_str());
     return 2;
+  }
+  // The folder is a folder, and the summary overwrites nothing
+  // but an earlier summary.
+  {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.pasta.empty() && fs::exists(o.pasta, ec) && !fs::is_directory(o.pasta, ec)) {
+      std::fprintf(stderr, "[Atenção] %s não é uma pasta: informe em --pasta a pasta dos arquivos.\n", o.pasta.c_str());
+      return 1;
+    }
+    const std::string resumo = ConfereResumo(o.resumo);
+    if (!resumo.empty()) {
+      std::fprintf(stderr, "[Atenção] %s\n", resumo.c_str());
+      return 1;
+    }
   }
   // The inputs shared by every run, as the window would hold them.
   if (!o.municipio.empty()) {

@@ -1,5 +1,7 @@
 #include "data/conexao.h"
 
+#include <cerrno>
+
 #include <firebird/Interface.h>
 
 #include <algorithm>
@@ -207,7 +209,27 @@ bool EmUsoPorOutroPrograma(const std::string& texto) {
   return MaiusculasAscii(texto).find("ALREADY OPENED WITH ENGINE INSTANCE") != std::string::npos;
 }
 
+// A write of the database's files that the system refused for space or size: the engine's
+// English text gives way to the program's words.
+std::string GravacaoRecusada(IStatus* st) {
+  const ISC_STATUS* v = st->getErrors();
+  for (size_t i = 0; v != nullptr && i < 60 && v[i] != isc_arg_end; i += v[i] == isc_arg_cstring ? 3 : 2) {
+    if (v[i] != isc_arg_unix) continue;
+    switch (v[i + 1]) {
+      case EFBIG: return "disco cheio (o arquivo passou do tamanho máximo permitido)";
+      case ENOSPC: return "disco cheio (não há espaço livre)";
+#ifdef EDQUOT
+      case EDQUOT: return "disco cheio (a cota de espaço do usuário acabou)";
+#endif
+      default: break;
+    }
+  }
+  return {};
+}
+
 std::string TextoStatus(IMaster* master, IStatus* st) {
+  const std::string recusa = GravacaoRecusada(st);
+  if (!recusa.empty()) return "Não foi possível gravar no arquivo da base de dados: " + recusa + ".";
   char buf[4096];
   buf[0] = 0;
   master->getUtilInterface()->formatStatus(buf, sizeof buf, st);

@@ -672,6 +672,15 @@ void Dataset::SaveToFile(const std::string& caminho) {
   SalvaPacoteXml(caminho, p);
 }
 
+std::string Dataset::SaveToString() {
+  if (estado_ == EstadoDataset::Edit || estado_ == EstadoDataset::Insert) Post();
+  PacoteDados p;
+  p.campos = campos_;
+  for (const auto& r : registros_)
+    if (r.situacao != Situacao::Excluida) p.linhas.push_back(r.atual);
+  return EscrevePacoteXmlTexto(p);
+}
+
 void Dataset::LoadFromFile(const std::string& caminho, Procedencia procedencia) {
   PacoteDados p = LePacoteXml(caminho, procedencia);
   Close();

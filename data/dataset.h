@@ -181,6 +181,7 @@ class Dataset {
 
   // ----- XML data packets
   void SaveToFile(const std::string& caminho);   // throws ErroPacote
+  std::string SaveToString();                    // the packet SaveToFile writes; throws ErroPacote
   // Replaces fields and rows with those of the file and makes this an in-memory table.
   // On error (ErroPacote) the dataset is left as it was. A court's table is read as
   // Procedencia::Externa (see data/pacote_xml.h).

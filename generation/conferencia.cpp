@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -430,33 +432,107 @@ class Zip {
     return r;
   }
 
-  // The bytes of entry i; throws with libzip's reason when it cannot be read.
-  void Le(size_t i, std::string& dados) const {
+  // Entry i read in blocks, its lines given one by one to `linha(n, texto, final)` (final: 0
+  // ended by CR LF, 1 by LF alone, 2 the last line without an end, 3 a line longer than
+  // kMaiorLinha, not given): the entry is never held whole, whatever it declares. Its
+  // inflated bytes go to `bytes`. Returns "" or why it could not be read to its end (an
+  // entry beyond kMaiorEntrada among them); the lines before that were given. Between blocks
+  // `cancelado` is asked, and ConferenciaCancelada ends the reading.
+  template <class F>
+  std::string LeLinhas(size_t i, F&& linha, unsigned long long* bytes = nullptr) const {
+    if (bytes) *bytes = 0;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z_, i, 0, &st) != 0) throw std::runtime_error(zip_strerror(z_));
-    dados.resize(static_cast<size_t>(st.size));
+    if (zip_stat_index(z_, i, 0, &st) != 0) return zip_strerror(z_);
+    const std::string limite = "a entrada passa de " + std::to_string(kMaiorEntrada >> 20) + " MiB descompactada";
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaiorEntrada) return limite + " (declara " + std::to_string(st.size) + " bytes)";
     zip_file_t* f = zip_fopen_index(z_, i, 0);
-    if (f == nullptr) throw std::runtime_error(zip_strerror(z_));
-    size_t lido = 0;
-    while (lido < dados.size()) {
-      const zip_int64_t n = zip_fread(f, dados.data() + lido, dados.size() - lido);
-      if (n <= 0) break;
-      lido += static_cast<size_t>(n);
+    if (f == nullptr) return zip_strerror(z_);
+    struct Fecha {
+      zip_file_t* f;
+      ~Fecha() { zip_fclose(f); }
+    } fecha{f};
+    std::vector<char> bloco(kBloco);
+    std::string resto;  // the start of a line that goes on in the next block
+    bool longa = false;
+    long long n = 0;
+    unsigned long long total = 0;
+    const auto da = [&](std::string_view l) {
+      ++n;
+      if (longa) {
+        linha(n, std::string_view(), 3);
+      } else if (!l.empty() && l.back() == '\r') {
+        linha(n, l.substr(0, l.size() - 1), 0);
+      } else {
+        linha(n, l, 1);
+      }
+      longa = false;
+      resto.clear();
+    };
+    while (true) {
+      if (cancelado_ && cancelado_()) throw ConferenciaCancelada();
+      const zip_int64_t lidos = zip_fread(f, bloco.data(), bloco.size());
+      if (lidos < 0) return zip_file_strerror(f);
+      if (lidos == 0) break;
+      total += static_cast<unsigned long long>(lidos);
+      if (bytes) *bytes = total;
+      if (total > kMaiorEntrada) return limite;
+      const std::string_view b(bloco.data(), static_cast<size_t>(lidos));
+      size_t k = 0;
+      while (k < b.size()) {
+        const void* p = std::memchr(b.data() + k, '\n', b.size() - k);
+        const size_t fim = p ? static_cast<size_t>(static_cast<const char*>(p) - b.data()) : b.size();
+        const std::string_view pedaco = b.substr(k, fim - k);
+        if (!longa && (resto.size() + pedaco.size() > kMaiorLinha)) {
+          longa = true;
+          resto.clear();
+          resto.shrink_to_fit();
+        }
+        if (p == nullptr) {
+          if (!longa) resto.append(pedaco);
+          break;
+        }
+        if (longa || resto.empty()) {
+          da(pedaco);
+        } else {
+          resto.append(pedaco);
+          const std::string inteira = std::move(resto);
+          da(inteira);
+        }
+        k = fim + 1;
+      }
     }
-    const bool falhou = lido != dados.size();
-    std::string motivo = falhou ? zip_file_strerror(f) : "";
-    zip_fclose(f);
-    if (falhou) throw std::runtime_error(motivo.empty() ? "entrada incompleta" : motivo);
+    if (longa) {
+      ++n;
+      linha(n, std::string_view(), 3);
+    } else if (!resto.empty()) {
+      ++n;
+      linha(n, std::string_view(resto), 2);
+    }
+    return {};
   }
+
+  void Cancelamento(const std::function<bool()>* cancelado) { cancelado_ = cancelado ? *cancelado : nullptr; }
 
  private:
   zip_t* z_ = nullptr;
   std::string erro_;
+  std::function<bool()> cancelado_;
 };
 
+// An entry's name as the check knows it: the whole name in upper case, control characters
+// shown as "?" (it goes to the log and the terminal).
 std::string NomeEntrada(const std::string& nome) {
-  return MaiusculasAscii(fs::path(nome).filename().string());
+  std::string n = MaiusculasAscii(nome);
+  for (char& c : n)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return n;
+}
+
+// A name with a folder in it ("../EMP.CSV", "/EMP.CSV", "dir/EMP.CSV", "C:\\EMP.CSV"): no
+// file of the package, whatever its last part.
+bool NomeComPasta(const std::string& nome) {
+  return nome.empty() || nome.find_first_of("/\\:") != std::string::npos || nome == "." || nome == "..";
 }
 
 // Splits a line at ";" into views of its bytes.
@@ -477,26 +553,6 @@ void Campos(std::string_view linha, std::vector<std::string_view>& c) {
 
 // Walks the lines of an entry: calls `linha(numero, bytes, final)` for each, with `final`
 // telling how the line ended: 0 CR LF, 1 LF alone, 2 end of the entry.
-template <class F>
-void Linhas(std::string_view dados, F&& linha) {
-  size_t i = 0;
-  long long n = 0;
-  while (i < dados.size()) {
-    const void* p = std::memchr(dados.data() + i, '\n', dados.size() - i);
-    ++n;
-    if (p == nullptr) {
-      linha(n, dados.substr(i), 2);
-      return;
-    }
-    const size_t f = static_cast<size_t>(static_cast<const char*>(p) - dados.data());
-    if (f > i && dados[f - 1] == '\r')
-      linha(n, dados.substr(i, f - 1 - i), 0);
-    else
-      linha(n, dados.substr(i, f - i), 1);
-    i = f + 1;
-  }
-}
-
 const char kDicaLeiaute[] =
     "O ARQUIVO NÃO SEGUE O LEIAUTE DO SICOM E SERÁ RECUSADO. GERAR O ARQUIVO NOVAMENTE COM O GERADOR CSV; "
     "SE A FALHA CONTINUAR, INFORMAR AO SUPORTE DO GERADOR CSV.";
@@ -541,18 +597,15 @@ const Conferencia::Chaves& Conferencia::ChavesDe(const std::string& caminho) {
   c = std::make_unique<Chaves>();
   Zip zip(caminho);
   if (!zip.Erro().empty()) return *c;
+  zip.Cancelamento(&cancelado_);
   const auto nomes = zip.Nomes();
-  std::string dados;
   std::vector<std::string_view> campos;
+  std::set<std::string> vistos;
   for (size_t i = 0; i < nomes.size(); ++i) {
     const std::string nome = NomeEntrada(nomes[i]);
-    if (!ArquivoDeAlvos(nome)) continue;
-    try {
-      zip.Le(i, dados);
-    } catch (const std::exception&) {
-      continue;
-    }
-    Linhas(dados, [&](long long, std::string_view linha, int) {
+    if (!ArquivoDeAlvos(nome) || !vistos.insert(nome).second) continue;
+    zip.LeLinhas(i, [&](long long, std::string_view linha, int final) {
+      if (final == 3) return;
       Campos(linha, campos);
       c->alvos.Registra(TipoAlvoDe(nome, campos[0]), campos);
     });
@@ -572,6 +625,7 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
     r.erro = "Não foi possível ler o arquivo " + caminho + ": " + zip.Erro();
     return r;
   }
+  zip.Cancelamento(&cancelado_);
   const auto nomes = zip.Nomes();
   std::vector<std::string> entradas;
   for (const auto& n : nomes) entradas.push_back(NomeEntrada(n));
@@ -603,26 +657,37 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
 
   Alvos alvos;
   std::vector<Pendente> pendentes;
-  std::string dados;
   std::vector<std::string_view> campos;
 
   for (size_t i = 0; i < nomes.size(); ++i) {
     const std::string& entrada = entradas[i];
+    // Each entry by its whole name: a folder in it, a second entry of one name, a name that
+    // is no file of the kind, are findings of the package and are not read.
+    if (NomeComPasta(entrada)) {
+      acha(TipoAchado::Pacote, entrada, 0, 0, "entrada com pasta no nome: não é um arquivo do pacote", kDicaPacote);
+      continue;
+    }
+    if (std::find(entradas.begin(), entradas.begin() + static_cast<long>(i), entrada) != entradas.begin() + static_cast<long>(i)) {
+      acha(TipoAchado::Pacote, entrada, 0, 0, "entrada repetida no pacote: só a primeira foi conferida", kDicaPacote);
+      continue;
+    }
     const ArquivoCompilado* arq = doc->Arquivo(entrada);
     if (arq == nullptr) {
       r.outros.push_back(entrada);
+      acha(TipoAchado::Pacote, entrada, 0, 0, "arquivo que não é deste tipo de documento", kDicaPacote);
       continue;
     }
     ArquivoConferido& conf = conferido(entrada);
-    try {
-      zip.Le(i, dados);
-    } catch (const std::exception& e) {
-      acha(TipoAchado::Pacote, entrada, 0, 0, std::string("não foi possível ler a entrada: ") + e.what(), kDicaLeiaute);
-      continue;
-    }
-    if (arq->vazio && !dados.empty()) {
-      acha(TipoAchado::Leiaute, entrada, 0, 0, "o arquivo deve ir vazio e tem " + std::to_string(dados.size()) + " bytes",
-           kDicaLeiaute);
+    const auto ilegivel = [&](const std::string& motivo) {
+      acha(TipoAchado::Pacote, entrada, 0, 0, "não foi possível ler a entrada: " + motivo, kDicaLeiaute);
+    };
+    if (arq->vazio) {
+      unsigned long long bytes = 0;
+      const std::string motivo = zip.LeLinhas(i, [](long long, std::string_view, int) {}, &bytes);
+      if (!motivo.empty()) ilegivel(motivo);
+      else if (bytes > 0)
+        acha(TipoAchado::Leiaute, entrada, 0, 0, "o arquivo deve ir vazio e tem " + std::to_string(bytes) + " bytes",
+             kDicaLeiaute);
       continue;
     }
     const bool comTipo = !arq->registros.empty() && !arq->registros.front().tipo.empty();
@@ -652,8 +717,13 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
       for (size_t j = 0; j < campos.size(); ++j) u[j].assign(campos[j]);
       visto[k] = true;
     };
-    Linhas(dados, [&](long long n, std::string_view linha, int final) {
+    const std::string motivo = zip.LeLinhas(i, [&](long long n, std::string_view linha, int final) {
       ++conf.linhas;
+      if (final == 3) {
+        acha(TipoAchado::Leiaute, entrada, n, 0,
+             "linha de mais de " + std::to_string(kMaiorLinha >> 10) + " KiB: não conferida", kDicaLeiaute);
+        return;
+      }
       if (final == 1) acha(TipoAchado::Leiaute, entrada, n, 0, "linha terminada por LF sem CR", kDicaLeiaute);
       if (final == 2) acha(TipoAchado::Leiaute, entrada, n, 0, "a última linha não termina com CR LF", kDicaLeiaute);
       if (std::memchr(linha.data(), '\r', linha.size()) != nullptr)
@@ -733,6 +803,7 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
         pendentes.push_back(std::move(pend));
       }
     });
+    if (!motivo.empty()) ilegivel(motivo);
   }
 
   // Files the kind must hold.
@@ -746,16 +817,15 @@ ResultadoConferencia Conferencia::Confere(const std::string& caminho, const std:
       // A name of another shape: the month and year of the identification file.
       for (size_t i = 0; i < nomes.size(); ++i)
         if (entradas[i] == "IDE.CSV") {
-          try {
-            zip.Le(i, dados);
-          } catch (const std::exception&) {
-            break;  // already reported as unreadable
-          }
-          Campos(std::string_view(dados).substr(0, dados.find('\r')), campos);
-          if (campos.size() >= 6) {
-            nome.ano = Inteiro(campos[4]);
-            nome.mes = Inteiro(campos[5]);
-          }
+          zip.LeLinhas(i, [&](long long n, std::string_view linha, int final) {
+            if (n != 1 || final == 3) return;
+            Campos(linha, campos);
+            if (campos.size() >= 6) {
+              nome.ano = Inteiro(campos[4]);
+              nome.mes = Inteiro(campos[5]);
+            }
+          });
+          break;
         }
     }
     // Earlier months: AM_<municipality>_<organ>_<month>_<year>.ZIP beside this one.

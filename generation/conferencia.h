@@ -5,8 +5,11 @@
 // pays or an annulment annuls, a contract's amendments, the children of a record), also
 // across the earlier months' archives
 // of the same municipality, organ and year in the same folder. No database is needed.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +45,8 @@ struct ResultadoConferencia {
   // The findings, in file and line order; at most kExemplosPorArquivo per file (the count
   // of each file is in `arquivos`).
   std::vector<AchadoConferencia> achados;
-  // Entries that are no file of this document kind (CSV files another run left in the output
-  // folder are packed too): not checked, only named.
+  // Entries that are no file of this document kind: not checked, named here and a finding of
+  // the package.
   std::vector<std::string> outros;
   // The earlier months' archives whose records were seen, in month order.
   std::vector<std::string> anteriores;
@@ -54,6 +57,20 @@ struct ResultadoConferencia {
 };
 
 inline constexpr int kExemplosPorArquivo = 20;
+
+// The bounds of reading an archive: each entry is inflated in blocks of kBloco bytes and
+// read line by line, so that memory follows the lines' references, never the sizes an
+// archive declares; an entry beyond kMaiorEntrada bytes inflated (declared or found) is not
+// read past it, and a line beyond kMaiorLinha bytes is a finding, not held.
+inline constexpr unsigned long long kMaiorEntrada = 512ULL << 20;
+inline constexpr size_t kMaiorLinha = 64 << 10;
+inline constexpr size_t kBloco = 256 << 10;
+
+// The check was stopped by its caller (Conferencia::Cancelamento answered true).
+class ConferenciaCancelada : public std::runtime_error {
+ public:
+  ConferenciaCancelada() : std::runtime_error("Conferência cancelada.") {}
+};
 
 // Checks archives, keeping what it read of each one so that a folder's archives are read
 // once each when they are checked in month order.
@@ -69,11 +86,15 @@ class Conferencia {
   // The document kind, month and year come from the name (IP_, AM_..._MM_AAAA, AIP_); a
   // name of another shape is checked by the entries it holds.
   ResultadoConferencia Confere(const std::string& caminho, const std::string& nome = "");
+  // Asked between blocks of every entry read: when it answers true, Confere stops with
+  // ConferenciaCancelada.
+  void Cancelamento(std::function<bool()> cancelado) { cancelado_ = std::move(cancelado); }
 
  private:
   struct Chaves;
   const Chaves& ChavesDe(const std::string& caminho);
   std::map<std::string, std::unique_ptr<Chaves>> cache_;
+  std::function<bool()> cancelado_;
 };
 
 // The archives of a folder to check, in order: planning, then monthly by organ, year and

@@ -11,6 +11,12 @@
 #include <optional>
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "data/configuracao.h"
 #include "data/texto.h"
 #include "generation/conferencia.h"
@@ -211,6 +217,9 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     } catch (const PastaEmUso& e) {
       Recusa(e.what(), Controle::Pasta);
       return ResultadoExecucao::Recusada;
+    } catch (const PastaRecusada& e) {
+      Recusa(e.what(), Controle::Pasta);
+      return ResultadoExecucao::Recusada;
     }
     executando = true;
     ui_.Executando(true);
@@ -230,6 +239,13 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     std::vector<const DefGerador*> geradores;
     for (const auto& g : TabelaGeradores())
       if (g.tipo == rzradio_doc) geradores.push_back(&g);
+    // Nothing is written over what this run did not write.
+    const std::string ocupados = NomesOcupados(geradores);
+    if (!ocupados.empty()) {
+      Recusa(ocupados, Controle::Pasta);
+      resultado = ResultadoExecucao::Recusada;
+      geradores.clear();
+    }
     geralTotal_ = static_cast<int>(geradores.size());
     ui_.ProgressoGeral(0, geralTotal_);
 
@@ -251,7 +267,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
     // The connection's pending cancel goes here, so that no query of the end of the run is
     // interrupted by it: the engine's own flag says below whether the run was cancelled.
     sessao->DescartaCancelamento();
-    if (resultado != ResultadoExecucao::Cancelada) {
+    if (resultado == ResultadoExecucao::Concluida) {
       FechaArquivoAberto();
       if (!Entrega()) resultado = ResultadoExecucao::Cancelada;
     }
@@ -459,27 +475,32 @@ bool GeraTxt::Entrega() {
   // the log stored next and counted by the final message.
   falhasLeiaute_ = ConfereExecucao(*this, pacote);
 
-  // 2. The log of the year and its copy beside the archive, both or neither.
-  try {
-    GravaLogs(fs::is_directory(pasta, ec) ? pasta + nomeZip_ + ".ERROLOG.XML" : std::string());
-  } catch (const std::exception& e) {
-    if (pacote.temporario.empty()) throw;
-    DescartaCompactacao(pacote);
-    throw std::runtime_error(std::string(e.what()) + "\r\rO arquivo " + nomeZip_ +
-                             ".ZIP não foi gravado; os arquivos gerados continuam em " + pasta);
+  // 2. The log of the year and its copy beside the archive, both or neither. A run that
+  // packs nothing stores neither: the older archive keeps the pair that describes it.
+  if (!pacote.temporario.empty()) {
+    try {
+      GravaLogs(pasta + nomeZip_ + ".ERROLOG.XML");
+    } catch (const std::exception& e) {
+      DescartaCompactacao(pacote);
+      throw std::runtime_error(std::string(e.what()) + "\r\rO arquivo " + nomeZip_ +
+                               ".ZIP não foi gravado; os arquivos gerados continuam em " + pasta);
+    }
   }
 
-  // 3. The archive takes its place; 4. the loose files go, once the new name is on the disk.
+  // 3. The archive takes its place (or the older logs go back); 4. the loose files go, once
+  // the new name is on the disk.
   if (!pacote.temporario.empty()) {
     try {
       ConfirmaCompactacao(pacote);
       arquivoZip_ = pacote.arquivo;
+      ConfirmaLogs();
     } catch (const ErroCompactacao& e) {
+      DesfazLogs();
       FalhaCompactacao(e.what());
     }
   }
   if (!arquivoZip_.empty()) {
-    for (const ArquivoGerado& a : gerados_) fs::remove(a.caminho, ec);
+    for (const ArquivoGerado& a : gerados_) RemoveSeNosso(a.caminho);
     soltos_ = false;
     try {
       SincronizaPasta(fs::path(arquivoZip_).parent_path().string());
@@ -507,53 +528,177 @@ bool GeraTxt::Entrega() {
   return true;
 }
 
+namespace {
+
+#ifndef _WIN32
+bool Identidade(const std::string& caminho, struct stat& st) { return lstat(caminho.c_str(), &st) == 0; }
+#endif
+
+// What stands under a name the run must create: "" when nothing does (or, for `comum`, a
+// regular file of this user that may be replaced), otherwise what it is.
+std::string Ocupante(const std::string& caminho, bool comum) {
+#ifndef _WIN32
+  struct stat st {};
+  if (!Identidade(caminho, st)) return {};
+  if (S_ISLNK(st.st_mode)) return "um link simbólico";
+  if (S_ISDIR(st.st_mode)) return "uma pasta";
+  if (!S_ISREG(st.st_mode)) return "um arquivo especial";
+  if (st.st_uid != geteuid()) return "um arquivo de outro usuário";
+  return comum ? std::string() : std::string("um arquivo");
+#else
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(caminho, ec))) return {};
+  if (fs::is_directory(fs::symlink_status(caminho, ec))) return "uma pasta";
+  return comum ? std::string() : std::string("um arquivo");
+#endif
+}
+
+}  // namespace
+
+std::string GeraTxt::NomesOcupados(const std::vector<const DefGerador*>& geradores) {
+  std::string csv;
+  int nCsv = 0;
+  for (const DefGerador* g : geradores) {
+    const std::string nome = std::string(g->arquivo) + ".CSV";
+    const std::string oque = Ocupante(pasta + nome, false);
+    if (oque.empty()) continue;
+    csv += (nCsv++ ? ", " : "") + nome + (oque == "um arquivo" ? "" : " (" + oque + ")");
+  }
+  if (nCsv > 0)
+    return std::string(nCsv == 1 ? "O arquivo " : "Os arquivos ") + csv + (nCsv == 1 ? " já está" : " já estão") +
+           " na pasta " + pasta + " e não " + (nCsv == 1 ? "foi gravado" : "foram gravados") +
+           " por esta geração (o conjunto solto de outra geração, ou de outro programa).\r"
+           "Compacte-os ou mova-os para outra pasta antes de gerar: nada foi gravado.";
+  // The archive and the copy of its log replace an older pair of this user's only.
+  prevendoNome_ = true;
+  std::string nome;
+  try {
+    nome = NomeArquivo();
+  } catch (...) {
+    prevendoNome_ = false;
+    throw;
+  }
+  prevendoNome_ = false;
+  for (const std::string& alvo : {pasta + nome + ".ZIP", pasta + nome + ".ERROLOG.XML"}) {
+    const std::string oque = Ocupante(alvo, true);
+    // A folder under the archive's name is found by the packing (the files stay loose).
+    if (oque.empty() || (oque == "uma pasta" && alvo.size() > 4 && alvo.compare(alvo.size() - 4, 4, ".ZIP") == 0))
+      continue;
+    return "O nome " + alvo + ", que esta geração grava, está ocupado por " + oque +
+           ", que ela não substitui.\rRemova-o ou mova-o, ou escolha outra pasta: nada foi gravado.";
+  }
+  return {};
+}
+
 void GeraTxt::GravaLogs(const std::string& copia) {
-  const std::string errolog = Diretorio("D") + "ERROLOG.XML";
-  std::vector<std::pair<std::string, std::string>> destinos = {{errolog, ""}};
-  if (!copia.empty()) destinos.push_back({copia, ""});
-  const auto temporario = [](const std::string& destino) {
-    const fs::path p(destino);
-    return CaminhoTemporario(destino);
+  logs_.clear();
+  logs_.push_back({Diretorio("D") + "ERROLOG.XML", {}, {}, false});
+  if (!copia.empty()) logs_.push_back({copia, {}, {}, false});
+  const auto falha = [&](std::string destino, const std::string& motivo) {  // a copy: DesfazLogs clears logs_
+    DesfazLogs();
+    return std::runtime_error("Não foi possível gravar o arquivo XML: " + destino + " (" + motivo + ")");
   };
-  const auto removeTemporarios = [&] {
-    std::error_code ec;
-    for (auto& [destino, temp] : destinos)
-      if (!temp.empty()) fs::remove(temp, ec);
-  };
-  const auto comDestino = [](std::string texto, const std::string& temp, const std::string& destino) {
-    for (size_t p = texto.find(temp); p != std::string::npos; p = texto.find(temp, p + destino.size()))
-      texto.replace(p, temp.size(), destino);
-    return texto;
-  };
-  for (auto& [destino, temp] : destinos) {
-    temp = temporario(destino);
+  const std::string conteudo = DM.CdsLogErros.SaveToString();
+  // Each written under a name of its own, created exclusively, synced.
+  for (LogGuardado& l : logs_) {
+    const std::string pastaLog = fs::path(l.destino).parent_path().string();
+    RemoveSobrasDoLog(pastaLog);
+    const std::string oque = Ocupante(l.destino, true);
+    if (!oque.empty() && oque != "um link simbólico" && oque != "um arquivo de outro usuário")
+      throw falha(l.destino, "há " + oque + " com esse nome");
+    const std::string temp = CaminhoTemporario(l.destino);
     try {
-      DM.CdsLogErros.SaveToFile(temp);
-      SincronizaArquivo(temp);
-    } catch (const std::exception& e) {
-      const std::string texto = comDestino(e.what(), temp, destino);
-      removeTemporarios();
-      throw std::runtime_error(texto);
+      GravaExclusivo(temp, conteudo);
+    } catch (const ErroGravacao& e) {
+      throw falha(l.destino, e.what());
     }
+    l.temporario = temp;
   }
-  for (auto& [destino, temp] : destinos) {
+  // Then in place, the older ones kept aside until the archive is in place too.
+  for (LogGuardado& l : logs_) {
     std::error_code ec;
-    fs::rename(temp, destino, ec);
-    if (ec) {
-      removeTemporarios();
-      throw std::runtime_error("Não foi possível gravar o arquivo XML: " + destino + " (" + MotivoGravacao(ec.value()) +
-                               ")");
+    if (fs::exists(fs::symlink_status(l.destino, ec))) {
+      // ".ERROLOG.XML.anterior.<process>", beside it.
+      const std::string temp = CaminhoTemporario(l.destino);
+      l.anterior = temp.substr(0, temp.rfind(".parcial.")) + ".anterior" + temp.substr(temp.rfind('.'));
+      fs::remove(l.anterior, ec);
+#ifndef _WIN32
+      // A second name for the older log: the new one then replaces the name at once.
+      if (link(l.destino.c_str(), l.anterior.c_str()) != 0)
+#endif
+      {
+        fs::rename(l.destino, l.anterior, ec);
+        if (ec) {
+          l.anterior.clear();
+          throw falha(l.destino, MotivoGravacao(ec.value()));
+        }
+      }
     }
-    temp.clear();
-    SincronizaPasta(fs::path(destino).parent_path().string());
+    fs::rename(l.temporario, l.destino, ec);
+    if (ec) throw falha(l.destino, MotivoGravacao(ec.value()));
+    l.temporario.clear();
+    l.colocado = true;
   }
-  copiaLog_ = copia;
+  for (const LogGuardado& l : logs_) {
+    try {
+      SincronizaPasta(fs::path(l.destino).parent_path().string());
+    } catch (const ErroCompactacao& e) {
+      throw falha(l.destino, e.what());
+    }
+  }
+}
+
+void GeraTxt::ConfirmaLogs() {
+  for (const LogGuardado& l : logs_) {
+    std::error_code ec;
+    if (!l.anterior.empty()) fs::remove(l.anterior, ec);
+  }
+  if (logs_.size() > 1) copiaLog_ = logs_[1].destino;
+  logs_.clear();
+}
+
+void GeraTxt::DesfazLogs() {
+  for (auto it = logs_.rbegin(); it != logs_.rend(); ++it) {
+    std::error_code ec;
+    if (!it->temporario.empty()) fs::remove(it->temporario, ec);
+    if (it->colocado) {
+      if (!it->anterior.empty()) fs::rename(it->anterior, it->destino, ec);
+      else fs::remove(it->destino, ec);
+    } else if (!it->anterior.empty()) {
+      // Set aside by a rename (no second name): it goes back under its name.
+      if (!fs::exists(fs::symlink_status(it->destino, ec))) fs::rename(it->anterior, it->destino, ec);
+      else fs::remove(it->anterior, ec);
+    }
+  }
+  for (const LogGuardado& l : logs_) {
+    try {
+      SincronizaPasta(fs::path(l.destino).parent_path().string());
+    } catch (const ErroCompactacao&) {
+    }
+  }
+  logs_.clear();
+}
+
+bool GeraTxt::RemoveSeNosso(const std::string& caminho) {
+  // The latest record of the name: a file written twice in a run was created anew.
+  for (auto it = criados_.rbegin(); it != criados_.rend(); ++it) {
+    const ArquivoCriado& c = *it;
+    if (c.caminho != caminho) continue;
+#ifndef _WIN32
+    struct stat st {};
+    if (!Identidade(caminho, st) || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_dev) != c.dispositivo ||
+        static_cast<unsigned long long>(st.st_ino) != c.inode)
+      return false;
+#endif
+    std::error_code ec;
+    return fs::remove(caminho, ec);
+  }
+  return false;
 }
 
 void GeraTxt::RemoveArquivosDaExecucao() {
   FechaArquivoAberto();
-  std::error_code ec;
-  for (const std::string& caminho : criados_) fs::remove(caminho, ec);
+  for (const ArquivoCriado& c : criados_) RemoveSeNosso(c.caminho);
   criados_.clear();
   gerados_.clear();
 }
@@ -569,12 +714,38 @@ void GeraTxt::Cria_Arquivo(const std::string& nome, const std::string& descricao
   linhasEscritas_ = 0;
   ui_.ProcessaEventos();
   const std::string caminho = edpasta + nomeAtual_;
+  // Created here and now, never through a link: a name taken meanwhile by what this run did
+  // not write (a link, a folder, a colleague's file) ends the run, and only a file this run
+  // wrote under that name is replaced.
+#ifndef _WIN32
+  const auto cria = [&] { return open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644); };
+  int fd = cria();
+  if (fd < 0 && errno == EEXIST && RemoveSeNosso(caminho)) fd = cria();
+  if (fd < 0) {
+    const int erro = errno;
+    if (erro == EEXIST)
+      throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": o nome foi ocupado por " +
+                               (Ocupante(caminho, false).empty() ? std::string("outro arquivo") : Ocupante(caminho, false)) +
+                               " durante a geração, que esta geração não substitui.");
+    throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + MotivoGravacao(erro));
+  }
+  struct stat st {};
+  fstat(fd, &st);
+  criados_.push_back({caminho, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)});
+  arquivo_ = fdopen(fd, "wb");
+  if (!arquivo_) {
+    const int erro = errno;
+    close(fd);
+    throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + std::strerror(erro));
+  }
+#else
   std::error_code ec;
   fs::remove(caminho, ec);
-  arquivo_ = std::fopen(caminho.c_str(), "wb");
-  if (arquivo_) criados_.push_back(caminho);
+  arquivo_ = std::fopen(caminho.c_str(), "wbx");
+  if (arquivo_) criados_.push_back({caminho});
   if (!arquivo_)
     throw std::runtime_error("Não foi possível criar o arquivo " + caminho + ": " + std::strerror(errno));
+#endif
 }
 
 namespace {
@@ -822,6 +993,7 @@ std::string GeraTxt::CodigoOrgao(const Campo& codaudesp) {
 // code is corrected in the entity window. A value that no entity holds (read from another
 // table) is logged once per run under the installation's name.
 void GeraTxt::OrgaoNaoNumerico(const std::string& valor, const char* motivo) {
+  if (prevendoNome_) return;  // logged when the file that writes it is written
   const std::string arquivo = nomeAtual_.size() > 4 ? nomeAtual_.substr(0, nomeAtual_.size() - 4) : nomeAtual_;
   const std::string dica = "INFORMAR EM: MÓDULO GERADOR CSV - CONFIGURAÇÕES - ENTIDADES - ABA DADOS DA ENTIDADE \rENTIDADE:  ";
   const int linha = linhasEscritas_ + 1;

@@ -342,10 +342,21 @@ class GeraTxt {
   // Every file the run closed is where it was written, unchanged; `motivo` says which not.
   bool ConfereGerados(std::string& motivo) const;
   void FalhaCompactacao(const std::string& motivo);
-  // ERROLOG.XML of the year and, when `copia` is not empty, its copy: both written and
-  // synced under temporary names first, then renamed, so that either both are stored or
-  // neither replaces what was there.
+  // Names the run will create in the folder that are taken by what it did not write: CSV
+  // files of its names (a colleague's loose set, a foreign file, a link, a folder), and a
+  // link, a folder or another user's file under its archive's or its log copy's name. The
+  // refusal's text, "" when the way is clear.
+  std::string NomesOcupados(const std::vector<const DefGerador*>& geradores);
+  // ERROLOG.XML of the year and `copia` beside the archive: both written and synced under
+  // temporary names first (created exclusively, never through a link), then put in place
+  // with the older ones kept aside, so that ConfirmaLogs (the archive is in place) drops the
+  // older pair and DesfazLogs (it is not) puts it back: both logs stored, or neither
+  // replaced. Leftovers of a store a killed run left are removed first.
   void GravaLogs(const std::string& copia);
+  void ConfirmaLogs();
+  void DesfazLogs();
+  // Removes `caminho` when it is still the file this run created under that name.
+  bool RemoveSeNosso(const std::string& caminho);
   // Removes every file this run created (an incomplete set that must not be sent).
   void RemoveArquivosDaExecucao();
   void CampoAlterado(size_t campo, const std::string& valor, const std::string& gravado);
@@ -392,7 +403,18 @@ class GeraTxt {
     unsigned long long tamanho = 0;
     long long hora = 0;
   };
-  std::vector<std::string> criados_;
+  struct ArquivoCriado {
+    std::string caminho;
+    unsigned long long dispositivo = 0, inode = 0;
+  };
+  std::vector<ArquivoCriado> criados_;
+  // The logs put in place by GravaLogs, each with the older one kept aside ("" when none).
+  struct LogGuardado {
+    std::string destino, temporario, anterior;
+    bool colocado = false;
+  };
+  std::vector<LogGuardado> logs_;
+  bool prevendoNome_ = false;  // the archive's name worked out before the files: nothing logged
   std::vector<ArquivoGerado> gerados_;
 
   // writer state

@@ -19,27 +19,37 @@ class PastaEmUso : public std::runtime_error {
   std::string dono_;
 };
 
+// The folder's lock file cannot be used at all (a link, a folder or another kind of file
+// under its name, a file system without locks): the run is refused, naming it.
+class PastaRecusada : public std::runtime_error {
+ public:
+  explicit PastaRecusada(const std::string& texto);
+};
+
 class TravaPasta {
  public:
   // Name of the lock file inside the folder.
   static const char* const kNome;
 
   // Takes the lock of `pasta` (a folder path, with or without a final separator). Throws
-  // PastaEmUso when another run holds it. Returns nullptr when the lock file cannot be
-  // made at all (a folder that does not exist or cannot be written): the run's own first
-  // file then fails with the reason.
+  // PastaEmUso when another run holds it, PastaRecusada when its name cannot be locked (a
+  // link, a folder, a file system without locks, a folder that cannot be written). Returns
+  // nullptr only when `pasta` is not a folder: the run's own first file then fails with
+  // the reason.
   static std::unique_ptr<TravaPasta> Adquire(const std::string& pasta);
 
-  ~TravaPasta();  // removes the lock file and releases the lock
+  ~TravaPasta();  // removes the lock file (when it could write it) and releases the lock
   TravaPasta(const TravaPasta&) = delete;
   TravaPasta& operator=(const TravaPasta&) = delete;
 
   const std::string& Caminho() const { return caminho_; }
 
  private:
-  TravaPasta(std::string caminho, int fd) : caminho_(std::move(caminho)), fd_(fd) {}
+  TravaPasta(std::string caminho, int fd, bool removivel)
+      : caminho_(std::move(caminho)), fd_(fd), removivel_(removivel) {}
   std::string caminho_;
   int fd_;
+  bool removivel_;  // the file was ours to write, and so to remove
 };
 
 }  // namespace gerador

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <chrono>
 #include <ctime>
@@ -114,6 +115,25 @@ std::time_t ParaTimeT(fs::file_time_type quando) {
 // packing process's number (".<name>.zip.parcial.1234"), and libzip's own temporary file
 // beside either (".<name>.zip.parcial.XXXXXX", ".<name>.zip.parcial.1234.XXXXXX"), whatever
 // the case of "zip". `processo` receives the process number, 0 when the name has none.
+// The error log's store leaves its own: ".<name>.XML.parcial.<process number>" (the new log
+// not yet in place) and ".<name>.XML.anterior.<process number>" (the older one kept aside).
+bool SobraDeLog(const std::string& nome, long& processo) {
+  processo = 0;
+  if (nome.size() < 2 || nome[0] != '.') return false;
+  const std::string m = MaiusculasAscii(nome);
+  for (const std::string_view marca : {std::string_view(".XML.PARCIAL."), std::string_view(".XML.ANTERIOR.")}) {
+    const size_t p = m.rfind(marca);
+    if (p == std::string::npos || p == 0) continue;
+    const std::string_view numero = std::string_view(nome).substr(p + marca.size());
+    if (numero.empty() || numero.size() > 10 ||
+        !std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    processo = std::stol(std::string(numero));
+    return true;
+  }
+  return false;
+}
+
 bool SobraDeCompactacao(const std::string& nome, long& processo) {
   processo = 0;
   if (nome.size() < 2 || nome[0] != '.') return false;
@@ -150,14 +170,14 @@ bool ProcessoVivo(long pid) {
 #endif
 }
 
-void RemoveSobras(const fs::path& pasta) {
+void RemoveSobras(const fs::path& pasta, bool (*sobra)(const std::string&, long&) = SobraDeCompactacao) {
   std::error_code ec;
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     std::error_code ignorado;
     long processo = 0;
     // A packing of a run still alive (which holds the folder) is not a leftover.
-    if (SobraDeCompactacao(it->path().filename().string(), processo) && !ProcessoVivo(processo) &&
-        it->is_regular_file(ignorado))
+    if (sobra(it->path().filename().string(), processo) && !ProcessoVivo(processo) &&
+        it->symlink_status(ignorado).type() == fs::file_type::regular)
       fs::remove(it->path(), ignorado);
   }
 }
@@ -329,6 +349,42 @@ std::string CaminhoTemporario(const std::string& destino) {
   return (p.parent_path() / ("." + p.filename().string() + ".parcial." + std::to_string(pid))).string();
 }
 
+void RemoveSobrasDoLog(const std::string& pasta) {
+  RemoveSobras(pasta.empty() ? fs::path(".") : fs::path(pasta), SobraDeLog);
+}
+
+void GravaExclusivo(const std::string& caminho, const std::string& conteudo) {
+#ifndef _WIN32
+  const int fd = open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) throw ErroGravacao(errno);
+  size_t feito = 0;
+  int erro = 0;
+  while (feito < conteudo.size() && erro == 0) {
+    const ssize_t n = write(fd, conteudo.data() + feito, conteudo.size() - feito);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) erro = n < 0 ? errno : EIO;
+    else feito += static_cast<size_t>(n);
+  }
+  if (erro == 0 && fsync(fd) != 0) erro = errno;
+  if (close(fd) != 0 && erro == 0) erro = errno;
+  if (erro != 0) {
+    unlink(caminho.c_str());
+    throw ErroGravacao(erro);
+  }
+#else
+  std::FILE* f = std::fopen(caminho.c_str(), "wbx");
+  if (!f) throw ErroGravacao(errno);
+  const bool ok = std::fwrite(conteudo.data(), 1, conteudo.size(), f) == conteudo.size();
+  const int erro = errno;
+  if (std::fclose(f) != 0 || !ok) {
+    std::remove(caminho.c_str());
+    throw ErroGravacao(ok ? EIO : erro);
+  }
+#endif
+}
+
+ErroGravacao::ErroGravacao(int e) : ErroCompactacao(MotivoGravacao(e)), erro(e) {}
+
 void SincronizaArquivo(const std::string& caminho) {
 #ifndef _WIN32
   int erro = 0;
@@ -362,6 +418,9 @@ std::string MotivoGravacao(int erro) {
     case EACCES:
     case EPERM: return "sem permissão de escrita";
     case EROFS: return "disco somente leitura";
+    case ELOOP: return "o nome é um link simbólico";
+    case EEXIST: return "já existe um arquivo com esse nome";
+    case EISDIR: return "há uma pasta com esse nome";
     case EIO: return "erro de leitura ou gravação no disco";
     default: return "erro " + std::to_string(erro) + ": " + std::strerror(erro);
   }

@@ -63,6 +63,23 @@ ResultadoCompactacao CompactaArquivos(const std::vector<std::string>& arquivos, 
 // (".<name>.parcial.<process number>").
 std::string CaminhoTemporario(const std::string& destino);
 
+// A write the system refused, with its errno; what() is MotivoGravacao's text.
+class ErroGravacao : public ErroCompactacao {
+ public:
+  explicit ErroGravacao(int erro);
+  int erro;
+};
+
+// Creates `caminho` with `conteudo` and syncs it: created exclusively and never through a
+// link (a name already taken, by a file, a folder or a link, is an error). ErroGravacao
+// when it cannot (nothing is left then).
+void GravaExclusivo(const std::string& caminho, const std::string& conteudo);
+
+// Removes the leftovers of an error log's store that a run killed in the middle left in
+// `pasta` (".<name>.XML.parcial.<process>", ".<name>.XML.anterior.<process>"), except
+// those of a process still alive.
+void RemoveSobrasDoLog(const std::string& pasta);
+
 // fsync of a file, and of a folder (its entries: new names, removed names). ErroCompactacao
 // with the reason in the program's words when the system refuses.
 void SincronizaArquivo(const std::string& caminho);

@@ -24,13 +24,17 @@ bash scripts/outro-usuario.sh build
 if command -v clang++ > /dev/null; then
   cmake -S bench/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ > /dev/null
   cmake --build build-fuzz -j2
-  # The settings target writes a file per input: fewer of them.
-  for alvo_runs in filtro:100000 pacote_xml:50000 configuracao:2000; do
-    alvo=${alvo_runs%%:*}
+  # target:inputs:largest input:largest allocation (MB). The settings and archive targets
+  # write a file per input: fewer of them; the archives of the seed corpus (the demo's) need
+  # more than 4 KiB, and the archive check never allocates by the sizes an archive declares.
+  for alvo_runs in filtro:100000:4096:2048 pacote_xml:50000:4096:2048 configuracao:2000:4096:2048 \
+                   conferencia:5000:16384:64; do
+    IFS=: read -r alvo runs maior memoria <<< "$alvo_runs"
     echo "fuzzing: $alvo"
     mkdir -p "build-fuzz/corpus/$alvo"
     "build-fuzz/fuzz_$alvo" "build-fuzz/corpus/$alvo" "bench/fuzz/corpus/$alvo" \
-      -runs="${alvo_runs##*:}" -max_len=4096 -print_final_stats=0 2> "build-fuzz/$alvo.log" \
+      -runs="$runs" -max_len="$maior" -malloc_limit_mb="$memoria" -timeout=20 \
+      -print_final_stats=0 2> "build-fuzz/$alvo.log" \
       || { tail -40 "build-fuzz/$alvo.log"; exit 1; }
   done
 fi

@@ -213,11 +213,15 @@ TEST_F(ConferenciaTest, ArquivosDoTipoFaltandoOuEstranhos) {
   e.erase("DDC.CSV");
   e["PRO.CSV"] = Linhas({"0001;GESTAO;OBJETIVO;100;100;100;100"});  // left in the folder by a planning run
   const auto r = Confere("AM_01338_02_03_2012.ZIP", e);
-  ASSERT_EQ(r.achados.size(), 1u);
-  EXPECT_EQ(r.achados[0].arquivo, "DDC.CSV");
+  ASSERT_EQ(r.achados.size(), 2u);
+  // A file of another kind is named and is a finding of the package, not checked against
+  // this kind's layout.
+  EXPECT_EQ(r.achados[0].arquivo, "PRO.CSV");
   EXPECT_EQ(r.achados[0].tipo, TipoAchado::Pacote);
-  EXPECT_NE(r.achados[0].descricao.find("não está no pacote"), std::string::npos);
-  // A file of another kind is named, not checked against this kind's layout.
+  EXPECT_NE(r.achados[0].descricao.find("não é deste tipo de documento"), std::string::npos);
+  EXPECT_EQ(r.achados[1].arquivo, "DDC.CSV");
+  EXPECT_EQ(r.achados[1].tipo, TipoAchado::Pacote);
+  EXPECT_NE(r.achados[1].descricao.find("não está no pacote"), std::string::npos);
   EXPECT_EQ(r.outros, std::vector<std::string>{"PRO.CSV"});
 }
 

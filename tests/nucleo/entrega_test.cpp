@@ -169,14 +169,13 @@ TEST_F(EntregaTest, OArquivoLevaExatamenteOsArquivosDaExecucao) {
       for (const auto& m : ui.mensagens) mostrado |= m.titulo == "Erro" && m.texto == c.erro;
       EXPECT_TRUE(mostrado) << (ui.mensagens.empty() ? "" : ui.mensagens.front().texto);
       EXPECT_EQ(TemMensagem(ui, kFalhaMensal), c.soltos);
-      // The files this run wrote that are still there stay loose, with the run's log beside them.
-      if (c.soltos) {
-        EXPECT_TRUE(fs::exists(pasta + "DCLRF.CSV"));
-        EXPECT_EQ(LeArquivo(pasta + "AM_01338_02_03_2012.ERROLOG.XML"), LeArquivo(Errolog()));
-      }
+      // The files this run wrote that are still there stay loose; no log is stored, so that
+      // an older archive keeps the pair that describes it.
+      if (c.soltos) EXPECT_TRUE(fs::exists(pasta + "DCLRF.CSV"));
+      EXPECT_FALSE(fs::exists(pasta + "AM_01338_02_03_2012.ERROLOG.XML"));
     }
-    // The year's log is stored in every case; the final message comes last.
-    EXPECT_TRUE(fs::exists(Errolog()));
+    // The year's log is stored with the archive, and only then; the final message comes last.
+    EXPECT_EQ(fs::exists(Errolog()), c.compactado);
     ASSERT_FALSE(ui.mensagens.empty());
     EXPECT_EQ(ui.mensagens.back().texto.rfind("Fim da Geração dos Arquivos", 0), 0u);
     if (fs::exists(pasta))
@@ -270,7 +269,7 @@ TEST_F(EntregaTest, DiscoCheioEmCadaPassoDoFim) {
   const Caso casos[] = {
       {1, ResultadoExecucao::Erro, false, false,
        "Erro ao gravar o arquivo " + pasta + "IDE.CSV: disco cheio (não há espaço livre)"},
-      {3, ResultadoExecucao::Erro, false, true, "Não foi possível compactar os arquivos em " + pasta},
+      {3, ResultadoExecucao::Concluida, false, true, "Não foi possível compactar os arquivos em " + pasta},
       {4, ResultadoExecucao::Erro, false, true, "O arquivo AM_01338_02_03_2012.ZIP não foi gravado; os arquivos gerados continuam em " + pasta},
       {64, ResultadoExecucao::Concluida, true, false, "Fim da Geração dos Arquivos"},
   };
@@ -384,9 +383,9 @@ TEST_F(EntregaTest, LoteParaAntesDeSobrescreverArquivosSoltos) {
   EXPECT_EQ(s.texto.find("== Entidade 1, mês 02"), std::string::npos) << s.texto;
   EXPECT_NE(s.texto.find("não compactada"), std::string::npos) << s.texto;
   EXPECT_NE(s.texto.find("não gerada: arquivos de AM_01338_02_01_2012 soltos na pasta"), std::string::npos) << s.texto;
-  // January's files are there, whole, with their log.
+  // January's files are there, whole; no log copy names an archive that is not there.
   EXPECT_EQ(Campos(LeArquivo(banco_.saida + "IDE.CSV")).at(5), "01");
-  EXPECT_TRUE(fs::exists(banco_.saida + "AM_01338_02_01_2012.ERROLOG.XML"));
+  EXPECT_FALSE(fs::exists(banco_.saida + "AM_01338_02_01_2012.ERROLOG.XML"));
   EXPECT_FALSE(fs::exists(banco_.saida + "AM_01338_02_02_2012.ZIP"));
   const std::string json = LeArquivo(resumo);
   EXPECT_NE(json.find("\"codigo_saida\": 4"), std::string::npos) << json;

@@ -330,8 +330,10 @@ TEST_F(ExecucaoTest, FalhasAoEmpacotarOuGravarOLogNaoDeixamNadaPorFeito) {
     bool logGravado;
   };
   const Caso casos[] = {
-      // A folder holds the archive's name: the finished archive cannot take its place.
-      {"pasta no lugar do arquivo", [&] { fs::create_directories(zip + "/ocupado"); }, ResultadoExecucao::Concluida, true},
+      // A folder holds the archive's name: the finished archive cannot take its place, and the
+      // logs stored just before it go back to what they were (none). No log is stored by a
+      // run that packs nothing.
+      {"pasta no lugar do arquivo", [&] { fs::create_directories(zip + "/ocupado"); }, ResultadoExecucao::Concluida, false},
       // The archive of an earlier run, and a folder in the temporary file's place.
       {"arquivo anterior e compactação impossível",
        [&] {
@@ -339,7 +341,7 @@ TEST_F(ExecucaoTest, FalhasAoEmpacotarOuGravarOLogNaoDeixamNadaPorFeito) {
          fs::create_directories(banco_.saida + ".AM_01338_02_03_2012.ZIP.parcial." + std::to_string(getpid()) +
                                 "/ocupado");
        },
-       ResultadoExecucao::Concluida, true},
+       ResultadoExecucao::Concluida, false},
       // ERROLOG.XML cannot be written: a folder holds its name.
       {"log impossível de gravar",
        [&] {

@@ -389,9 +389,12 @@ TEST_F(LinhaComandoDemoTest, FalhasComMensagemECodigoProprios) {
        },
        mensal + "--entidade 1 --pasta " + saida_, 4,
        "Não foi possível zipar os arquivos!!\nOs mesmos deverão ser zipados manualmente", false},
+      // The loose set of the run before is moved away first (a run never writes over it).
       {"compactação possível",
        [&] {
          fs::remove_all(zip);
+         for (const auto& e : fs::directory_iterator(saida_))
+           if (e.path().extension() == ".CSV") fs::remove(e.path());
          GravaArquivo(pasta + ".AM_01342_02_03_2012.ZIP.parcial.Zz98Yx", "sobra");
        },
        mensal + "--entidade 1 --pasta " + saida_, 0, "Arquivo: " + zip, true},
