@@ -543,20 +543,12 @@ int LeEntradas(int argc, char** argv, Entradas& en) {
     std::fprintf(stderr, "Arquivo de configuração não encontrado: %s\n", onde.c_str());
     return 2;
   }
-  // The folder is a folder, and the summary overwrites nothing
-  // but an earlier summary.
-  {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!o.pasta.empty() && fs::exists(o.pasta, ec) && !fs::is_directory(o.pasta, ec)) {
-      std::fprintf(stderr, "[Atenção] %s não é uma pasta: informe em --pasta a pasta dos arquivos.\n", o.pasta.c_str());
-      return 1;
-    }
-    const std::string resumo = ConfereResumo(o.resumo);
-    if (!resumo.empty()) {
-      std::fprintf(stderr, "[Atenção] %s\n", resumo.c_str());
-      return 1;
-    }
+  // The summary overwrites nothing but an earlier summary (the folder is checked below, where
+  // a missing one is created).
+  const std::string resumo = ConfereResumo(o.resumo);
+  if (!resumo.empty()) {
+    std::fprintf(stderr, "[Atenção] %s\n", resumo.c_str());
+    return 1;
   }
   // The inputs shared by every run, as the window would hold them.
   if (!o.municipio.empty()) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/texto.h"
+#include "generation/zipar.h"
 #include "ui/mensagens.h"
 
 namespace gerador {
@@ -27,7 +28,7 @@ PreparoPasta PreparaPastaSaida(const std::string& pasta, bool criar) {
   }
   fs::create_directories(pasta, ec);
   if (ec || !fs::is_directory(pasta)) {
-    r.mensagem = "Não foi possível criar a pasta " + pasta + (ec ? ": " + ec.message() : std::string());
+    r.mensagem = "Não foi possível criar a pasta " + pasta + (ec ? ": " + MotivoGravacao(ec.value()) : std::string());
     return r;
   }
   r.pronta = r.criada = true;

@@ -304,7 +304,7 @@ ResultadoExecucao GeraTxt::BtnOkClick() {
       ui_.Mensagem("Geração cancelada: nenhum arquivo foi compactado.", kAtencao, Icone::Informacao);
   }
   // Every run that got past its checks leaves its record in the folder's history, under the lock.
-  if (executando) RegistraExecucao(*this, resultado);
+  if (executando && resultado != ResultadoExecucao::Recusada) RegistraExecucao(*this, resultado);
   trava_.reset();
   if (executando) {
     if (resultado != ResultadoExecucao::Concluida) DM.Limpa_Filtros();

@@ -167,7 +167,12 @@ TEST_F(ConfiguracaoBaseTest, PrimeiroInicioCancelado) {
   }
   ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(caixas_.size(), 1u);
-  EXPECT_NE(caixas_[0].texto.find("Arquivo de configuração não encontrado: "), std::string::npos) << caixas_[0].texto;
+  // Every place the settings were looked for, in the order of the search.
+  const auto candidatos = Configuracao::Candidatos();
+  std::string esperado = "Arquivo de configuração tavo.ini não encontrado. Procurado, nesta ordem, em:";
+  for (size_t i = 0; i < candidatos.size(); ++i) esperado += "\r" + std::to_string(i + 1) + ". " + candidatos[i];
+  EXPECT_NE(caixas_[0].texto.find(esperado), std::string::npos) << caixas_[0].texto;
+  EXPECT_GE(candidatos.size(), 2u);
   EXPECT_FALSE(fs::exists(xdg_ + "/gerador-csv/tavo.ini"));
 }
 

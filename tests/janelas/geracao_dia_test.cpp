@@ -438,29 +438,10 @@ TEST_F(ConexaoNaAberturaTest, MensagemNomeiaOArquivoDeConfiguracaoEOMotivo) {
   }
 }
 
-// With no settings file anywhere, the message lists every place it was looked for, in order;
-// a file that is no database is said so, from Firebird's codes.
-TEST_F(ConexaoNaAberturaTest, SemTavoIniListaOsLugaresProcurados) {
-  const std::string xdg = banco_.pasta + "xdg";
-  const char* antes = std::getenv("XDG_CONFIG_HOME");
-  const std::string xdgAntes = antes ? antes : "";
-  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
-  const auto candidatos = Configuracao::Candidatos();
-  bool algumExiste = false;
-  for (const auto& c : candidatos) algumExiste = algumExiste || fs::exists(c);
-  if (!algumExiste) {
-    caixas_.clear();
-    const auto [texto, erro] = Abre("");
-    std::string esperado = "Arquivo de configuração tavo.ini não encontrado. Procurado, nesta ordem, em:";
-    for (size_t i = 0; i < candidatos.size(); ++i) esperado += "\r" + std::to_string(i + 1) + ". " + candidatos[i];
-    EXPECT_NE(texto.find(esperado), std::string::npos) << texto;
-    EXPECT_GE(candidatos.size(), 2u);
-  }
-  if (antes)
-    setenv("XDG_CONFIG_HOME", xdgAntes.c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
-  // A file in the database's place that is not one.
+// A file that is no database is said so, from Firebird's codes. (With no settings file
+// anywhere the first-start window opens instead; cancelled, its message lists every place
+// looked in: ConfiguracaoBaseTest.PrimeiroInicioCancelado.)
+TEST_F(ConexaoNaAberturaTest, ArquivoQueNaoEBaseDeDadosDizOMotivo) {
   const std::string ini = banco_.pasta + "lixo.ini";
   fs::create_directories(banco_.pasta + "ARQ1998");
   GravaArquivo(banco_.pasta + "ARQ1998/TAVO1998.FDB", std::string(8192, 'x'));
@@ -469,7 +450,6 @@ TEST_F(ConexaoNaAberturaTest, SemTavoIniListaOsLugaresProcurados) {
   const auto [texto, erro] = Abre(ini);
   EXPECT_NE(texto.find("Motivo: o arquivo não é uma base de dados desta versão do Firebird.\r"), std::string::npos)
       << texto;
-  if (algumExiste) GTEST_SKIP() << "há um tavo.ini num dos lugares procurados";
 }
 
 // A day's work in one window — entity 1 months 01 to 03, entity 2 month 03, a planning run —
