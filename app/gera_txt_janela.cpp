@@ -30,7 +30,9 @@
 #include <filesystem>
 
 #include "app/arquivos_da_pasta.h"
+#include "app/comparar_janela.h"
 #include "app/conferir_janela.h"
+#include "app/historico_janela.h"
 #include "app/aparencia.h"
 #include "ui/mensagens.h"
 #include "app/pasta_saida.h"
@@ -384,8 +386,18 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   BtnConteudo->setObjectName(QStringLiteral("BtnConteudo"));
   BtnConteudo->setToolTip(QString::fromUtf8("Arquivos, linhas e tamanhos do arquivo da última geração"));
   BtnConteudo->setEnabled(false);
+  BtnComparar = new QPushButton(QString::fromUtf8("Comparar com o en&viado…"), this);
+  BtnComparar->setObjectName(QStringLiteral("BtnComparar"));
+  BtnComparar->setToolTip(
+      QString::fromUtf8("O que o arquivo da última geração muda em relação ao último enviado ao Tribunal"));
+  BtnComparar->setEnabled(false);
+  BtnHistorico = new QPushButton(QString::fromUtf8("&Histórico…"), this);
+  BtnHistorico->setObjectName(QStringLiteral("BtnHistorico"));
+  BtnHistorico->setToolTip(QString::fromUtf8("As gerações e os envios dos arquivos da pasta, por entidade e mês"));
   rodape->addWidget(BtnAbrirPasta);
   rodape->addWidget(BtnConteudo);
+  rodape->addWidget(BtnComparar);
+  rodape->addWidget(BtnHistorico);
   rodape->addWidget(BtnConferir);
   rodape->addWidget(BtnOk);
   rodape->addWidget(BtnFechar);
@@ -400,10 +412,12 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   // stand, the status list.
   QWidget* ordem[] = {ComboBox_mun,  edEmpresa,   btnEntidade, grupoDoc->button(0), grupoDoc->button(1),
                       grupoDoc->button(2), grupoLrf->button(0), grupoLrf->button(1), combobox_mes, edpasta,
-                      RzBitBtn1,     BtnAbrirPasta, BtnConteudo, BtnConferir, BtnOk, BtnFechar, lstArqs};
+                      RzBitBtn1,     BtnAbrirPasta, BtnConteudo, BtnComparar, BtnHistorico, BtnConferir, BtnOk,
+                      BtnFechar,     lstArqs};
   for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
   for (QWidget* b : {static_cast<QWidget*>(BtnOk), static_cast<QWidget*>(BtnFechar), static_cast<QWidget*>(BtnConferir),
-                     static_cast<QWidget*>(BtnAbrirPasta), static_cast<QWidget*>(BtnConteudo)})
+                     static_cast<QWidget*>(BtnAbrirPasta), static_cast<QWidget*>(BtnConteudo),
+                     static_cast<QWidget*>(BtnComparar), static_cast<QWidget*>(BtnHistorico)})
     b->installEventFilter(this);
   for (QAbstractButton* b : grupoDoc->buttons()) b->installEventFilter(this);
   for (QAbstractButton* b : grupoLrf->buttons()) b->installEventFilter(this);
@@ -427,9 +441,11 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
     if (!executando_) AbrePasta(this, S(edpasta->text()));
   });
   connect(BtnConteudo, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnConteudoClick);
+  connect(BtnComparar, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnCompararClick);
+  connect(BtnHistorico, &QPushButton::clicked, this, &TFRM_GERA_TXT::BtnHistoricoClick);
   connect(this, &TFRM_GERA_TXT::ExecucaoAlterada, this, [this](bool executando) {
-    for (QPushButton* b : {BtnAbrirPasta, BtnConferir}) b->setEnabled(!executando);
-    BtnConteudo->setEnabled(!executando && !motor_->ArquivoCompactado().empty());
+    for (QPushButton* b : {BtnAbrirPasta, BtnConferir, BtnHistorico}) b->setEnabled(!executando);
+    for (QPushButton* b : {BtnConteudo, BtnComparar}) b->setEnabled(!executando && !motor_->ArquivoCompactado().empty());
   });
   edEmpresa->installEventFilter(this);
   ComboBox_mun->installEventFilter(this);
@@ -585,6 +601,23 @@ void TFRM_GERA_TXT::BtnConteudoClick() {
   if (!log.empty())
     relatorio = [this, log, nome = std::filesystem::path(zip).filename().string()] { MostraLog(this, log, nome); };
   MostraConteudo(this, zip, "Arquivo da última geração.", std::move(relatorio));
+}
+
+void TFRM_GERA_TXT::BtnCompararClick() {
+  const std::string zip = motor_->ArquivoCompactado();
+  if (executando_ || zip.empty()) return;
+  ComparaComEnviadoNaJanela(this, zip);
+}
+
+void TFRM_GERA_TXT::BtnHistoricoClick() {
+  if (executando_) return;
+  const std::string pasta = Trim(S(edpasta->text()));
+  if (pasta.empty()) {
+    Mensagem("Escolha a pasta dos arquivos para ver o seu histórico.", "Atenção", Icone::Aviso);
+    return;
+  }
+  TFRM_HISTORICO historico(pasta, this);
+  historico.exec();
 }
 
 void TFRM_GERA_TXT::BtnOkClick() {

@@ -67,6 +67,8 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   QPushButton* BtnConferir = nullptr;  // "Conferir arquivo…": checks an archive made earlier
   QPushButton* BtnAbrirPasta = nullptr;  // "Abrir pasta": the output folder in the file manager
   QPushButton* BtnConteudo = nullptr;    // "Conteúdo do arquivo": what the last run's archive holds
+  QPushButton* BtnComparar = nullptr;    // "Comparar com o enviado…": the last run's archive against the one sent
+  QPushButton* BtnHistorico = nullptr;   // "Histórico…": the folder's history, the year at a glance
   // The window's status bar: the elapsed time of a file whose query keeps the run waiting.
   QStatusBar* StsGeracao = nullptr;
 
@@ -114,6 +116,8 @@ class TFRM_GERA_TXT : public QWidget, public InterfaceExecucao {
   void BtnFecharClick();
   void BtnConferirClick();
   void BtnConteudoClick();
+  void BtnCompararClick();
+  void BtnHistoricoClick();
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/historico_janela.h"
 #include "app/aparencia.h"
 #include "app/arquivos_da_pasta.h"
 #include "app/relatorio_log.h"
@@ -308,10 +310,11 @@ TEST_F(DiaDeTrabalhoTest, TabSegueATelaEBotoesMostramOFoco) {
   QCoreApplication::processEvents();
   ASSERT_EQ(QApplication::focusWidget(), g->ComboBox_mun);
   // The two "…" buttons after their fields; the foot's buttons as they stand, left to right
-  // ("Conteúdo do arquivo" waits for a run).
+  // ("Conteúdo do arquivo" and "Comparar com o enviado…" wait for a run).
   const std::vector<QWidget*> esperada = {g->edEmpresa,     g->btnEntidade, g->grupoDoc->button(1), g->combobox_mes,
-                                          g->edpasta,       g->RzBitBtn1,   g->BtnAbrirPasta,       g->BtnConferir,
-                                          g->BtnOk,         g->BtnFechar,   g->lstArqs,             g->ComboBox_mun};
+                                          g->edpasta,       g->RzBitBtn1,   g->BtnAbrirPasta,       g->BtnHistorico,
+                                          g->BtnConferir,   g->BtnOk,       g->BtnFechar,           g->lstArqs,
+                                          g->ComboBox_mun};
   std::vector<std::string> percorrida, nomes;
   for (size_t i = 0; i < esperada.size(); ++i) {
     QWidget* atual = QApplication::focusWidget();
@@ -581,6 +584,20 @@ TEST_F(DiaDeTrabalhoTest, UmDiaDeTrabalhoEOLogDaPrimeiraExecucao) {
   for (const auto& e : LeEntradasZip(saida_ + "IP_01342_2012.ZIP")) esperado.push_back(e.nome);
   esperado.push_back("Total: " + std::to_string(esperado.size()) + " arquivos");
   EXPECT_EQ(conteudo, esperado);
+
+  // "Histórico…": the year at a glance, a row for each archive the day made; the last
+  // archive can be compared with the one sent.
+  EXPECT_TRUE(g->BtnComparar->isEnabled());
+  int linhas = -1;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* h = dynamic_cast<TFRM_HISTORICO*>(w)) {
+        linhas = h->grade->rowCount();
+        h->reject();
+      }
+  });
+  g->BtnHistorico->click();
+  EXPECT_EQ(linhas, 5);
 }
 
 // A file of the run's status list: bytes below 1 Kb, and an empty file has no line.
@@ -661,7 +678,9 @@ TEST_F(DiaDeTrabalhoTest, OrdemDoTabNaGeracao) {
   EXPECT_EQ(pos(g->btnEntidade), pos(g->edEmpresa) + 1);
   EXPECT_EQ(pos(g->RzBitBtn1), pos(g->edpasta) + 1);
   EXPECT_LT(pos(g->BtnAbrirPasta), pos(g->BtnConteudo));
-  EXPECT_LT(pos(g->BtnConteudo), pos(g->BtnConferir));
+  EXPECT_LT(pos(g->BtnConteudo), pos(g->BtnComparar));
+  EXPECT_LT(pos(g->BtnComparar), pos(g->BtnHistorico));
+  EXPECT_LT(pos(g->BtnHistorico), pos(g->BtnConferir));
   EXPECT_LT(pos(g->BtnConferir), pos(g->BtnOk));
   EXPECT_LT(pos(g->BtnOk), pos(g->BtnFechar));
   // Each foot button stands left of the next in the tab order.
