@@ -88,8 +88,11 @@ void ComparaComEnviadoNaJanela(QWidget* pai, const std::string& arquivo) {
                                 FormataCentavos(v.depois) + ", diferença " + FormataCentavos(v.depois - v.antes),
                             "", data, hora});
   }
-  RelLogErros::Cliente cliente{"Comparação de " + nome + (enviado ? " com o enviado ao Tribunal" : " com " + fs::path(anterior).filename().string()),
-                               fs::path(arquivo).parent_path().string(), ""};
+  // The heading's first line holds one archive's name; with what and where, on the second.
+  RelLogErros::Cliente cliente{"Comparação de " + nome,
+                               (enviado ? "com o enviado ao Tribunal" : "com " + fs::path(anterior).filename().string()) +
+                                   ", em " + fs::path(arquivo).parent_path().string(),
+                               ""};
   RelLogErros relatorio(std::move(entradas), cliente);
   relatorio.Visualiza(pai);
 }

@@ -366,14 +366,18 @@ TFRM_GERA_TXT::TFRM_GERA_TXT(QWidget* parent) : QWidget(parent) {
   legenda->addStretch();
   raiz->addLayout(legenda);
 
-  // Overall progress and buttons.
+  // Overall progress on a row of its own, the buttons under it (at 1024 pixels they fill the
+  // width).
+  auto* progresso = new QHBoxLayout;
+  progresso->addWidget(new QLabel(QStringLiteral("Progresso Geral"), this));
   auto* rodape = new QHBoxLayout;
-  rodape->addWidget(new QLabel(QStringLiteral("Progresso Geral"), this));
   p1 = new QProgressBar(this);
   p1->setObjectName(QStringLiteral("p1"));
   p1->setRange(0, 1);
   p1->setValue(0);
-  rodape->addWidget(p1, 1);
+  progresso->addWidget(p1, 1);
+  raiz->addLayout(progresso);
+  rodape->addStretch();
   BtnOk = new QPushButton(QStringLiteral("&Confirmar"), this);
   BtnOk->setObjectName(QStringLiteral("BtnOk"));
   BtnFechar = new QPushButton(QStringLiteral("Cancela&r"), this);

@@ -14,7 +14,9 @@
 // archives as an accountant's hand might (a commitment taken out of February, a date of
 // March's EMP.CSV mistyped) and photographs the findings of "Conferir arquivo…" on March's
 // archive, opened from the archive's contents (FOLDER/conferencia.png), and the box of a month
-// that is not one (FOLDER/escolha-o-mes.png).
+// that is not one (FOLDER/escolha-o-mes.png). Before spoiling them, March's archive compared
+// with February's in the report (FOLDER/comparacao.png) and the folder's history
+// (FOLDER/historico.png).
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -41,6 +43,7 @@
 #include <string>
 
 #include "app/aparencia.h"
+#include "app/comparar_janela.h"
 #include "app/conferir_janela.h"
 #include "app/gera_txt_janela.h"
 #include "app/principal.h"
@@ -201,6 +204,16 @@ int main(int argc, char** argv) {
         g->BtnOk->click();
         Espera(200);
       }
+      // March's archive compared with February's (as with the archive sent, when none is
+      // marked sent yet), and the folder's history.
+      GanchoArquivoAnterior = [conferir](QWidget*) { return conferir + "/AM_01342_02_02_2012.ZIP"; };
+      AoAparecerModal(pasta + QStringLiteral("comparacao.png"), 1500, {}, true);
+      g->BtnComparar->click();
+      Espera(200);
+      GanchoArquivoAnterior = nullptr;
+      AoAparecerModal(pasta + QStringLiteral("historico.png"), 600);
+      g->BtnHistorico->click();
+      Espera(200);
       TrocaEntrada(conferir + "/AM_01342_02_02_2012.ZIP", "EMP.CSV", [](std::string emp) {
         std::string fica;
         for (size_t i = 0; i < emp.size();) {
