@@ -41,18 +41,7 @@ struct ArquivoLeiaute {
   std::vector<std::string> ordem;  // types in the layout's order
 };
 
-std::vector<std::string_view> Palavras(std::string_view s) {
-  std::vector<std::string_view> r;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && s[i] == ' ') ++i;
-    size_t f = i;
-    while (f < s.size() && s[f] != ' ') ++f;
-    if (f > i) r.push_back(s.substr(i, f - i));
-    i = f;
-  }
-  return r;
-}
+using layout::Palavras;
 
 int NumeroCampo(std::string_view p) {
   int n = 0;

@@ -123,18 +123,7 @@ FormaCampo CompilaForma(std::string_view codigo, const char* arquivo) {
   return f;
 }
 
-std::vector<std::string_view> Palavras(std::string_view s) {
-  std::vector<std::string_view> r;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && s[i] == ' ') ++i;
-    size_t f = i;
-    while (f < s.size() && s[f] != ' ') ++f;
-    if (f > i) r.push_back(s.substr(i, f - i));
-    i = f;
-  }
-  return r;
-}
+using layout::Palavras;
 
 DocumentoCompilado Compila(const layout::Documento& d) {
   DocumentoCompilado c;

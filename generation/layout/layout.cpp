@@ -203,6 +203,19 @@ const Documento kDocumentos[] = {
 
 }  // namespace
 
+std::vector<std::string_view> Palavras(std::string_view s) {
+  std::vector<std::string_view> r;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    size_t f = i;
+    while (f < s.size() && s[f] != ' ') ++f;
+    if (f > i) r.push_back(s.substr(i, f - i));
+    i = f;
+  }
+  return r;
+}
+
 const Documento* DocumentoDoTipo(int tipo) {
   for (const auto& d : kDocumentos)
     if (d.tipo == tipo) return &d;

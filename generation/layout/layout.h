@@ -23,6 +23,8 @@
 // (the query's CASE, the formatting, the cut); a field is "*" only when the generator writes
 // a text as the database holds it.
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 namespace gerador::layout {
 
@@ -61,5 +63,8 @@ struct Documento {
 
 // The layouts of the three kinds (nullptr for another kind).
 const Documento* DocumentoDoTipo(int tipo);
+
+// The codes of a layout text (forms, keys), split at runs of blanks.
+std::vector<std::string_view> Palavras(std::string_view s);
 
 }  // namespace gerador::layout
