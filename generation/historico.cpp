@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -79,38 +80,41 @@ Conteudo ConteudoDoArquivo(const std::string& arquivo) {
   LeituraZip z(arquivo);
   if (!z.Erro().empty()) return r;
   try {
-    auto entradas = z.Entradas();
-    for (const auto& [nome, i] : entradas) {
+    // Each entry inflated once, in the order of its name, for both its lines and the
+    // fingerprint; the lines listed in the archive's order.
+    const auto entradas = z.Entradas();
+    auto ordenadas = entradas;
+    std::sort(ordenadas.begin(), ordenadas.end());
+    std::map<std::string, long long> linhasDe;
+    Sha256 h;
+    for (const auto& [nome, i] : ordenadas) {
+      h.Acrescenta(nome);
+      h.Acrescenta(std::string_view("\0", 1));
+      const bool ehIde = nome == "IDE.CSV";
+      std::string ide;
       long long linhas = 0;
       char ultimo = '\n';
       z.Le(i, [&](std::string_view b) {
         for (char c : b) linhas += c == '\n';
         ultimo = b.back();
+        if (ehIde)
+          ide.append(b);
+        else
+          h.Acrescenta(b);
       });
-      r.entradas.emplace_back(nome, linhas + (ultimo != '\n' ? 1 : 0));
-    }
-    std::sort(entradas.begin(), entradas.end());
-    Sha256 h;
-    for (const auto& [nome, i] : entradas) {
-      h.Acrescenta(nome);
-      h.Acrescenta(std::string_view("\0", 1));
-      if (nome == "IDE.CSV") {
-        std::string ide;
-        z.Le(i, [&](std::string_view b) { ide.append(b); });
-        for (size_t p = 0; p < ide.size();) {
-          size_t f = ide.find('\n', p);
-          if (f == std::string::npos) f = ide.size();
-          const std::string_view l(ide.data() + p, f - p);
-          const size_t u = l.rfind(';');
-          h.Acrescenta(u == std::string_view::npos ? l : l.substr(0, u));
-          h.Acrescenta("\n");
-          p = f + 1;
-        }
-      } else {
-        z.Le(i, [&](std::string_view b) { h.Acrescenta(b); });
+      for (size_t p = 0; ehIde && p < ide.size();) {
+        size_t f = ide.find('\n', p);
+        if (f == std::string::npos) f = ide.size();
+        const std::string_view l(ide.data() + p, f - p);
+        const size_t u = l.rfind(';');
+        h.Acrescenta(u == std::string_view::npos ? l : l.substr(0, u));
+        h.Acrescenta("\n");
+        p = f + 1;
       }
       h.Acrescenta(std::string_view("\0", 1));
+      linhasDe[nome] = linhas + (ultimo != '\n' ? 1 : 0);
     }
+    for (const auto& [nome, i] : entradas) r.entradas.emplace_back(nome, linhasDe[nome]);
     r.sha256 = h.Hex();
   } catch (const std::exception&) {
     r = {};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/texto.h"
+#include "generation/zipar.h"
 
 namespace gerador {
 
@@ -21,12 +22,7 @@ class LeituraZip {
   explicit LeituraZip(const std::string& caminho) {
     int codigo = 0;
     z_ = zip_open(caminho.c_str(), ZIP_RDONLY, &codigo);
-    if (z_ == nullptr) {
-      zip_error_t e;
-      zip_error_init_with_code(&e, codigo);
-      erro_ = zip_error_strerror(&e);
-      zip_error_fini(&e);
-    }
+    if (z_ == nullptr) erro_ = MensagemLibzip(codigo);
   }
   ~LeituraZip() {
     if (z_) zip_discard(z_);
